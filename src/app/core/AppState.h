@@ -1,0 +1,82 @@
+#pragma once
+
+#include "settings/core/SettingsTable.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <QVector>
+#include <array>
+
+namespace qvx {
+
+constexpr int kMaxGames = 254;
+constexpr quint8 kGlobalTarget = 254;
+constexpr int kFolderSlots = 5;
+constexpr int kPlayLogSlots = 41;
+constexpr int kResolutionCount = 21;  // entries 0..19 offered, entry 20 stays 0 by 0
+
+struct GameEntry {
+    QString Title;
+    QString RomName;
+    bool Available = false;
+    quint8 FolderIndex = 0;
+};
+
+struct PlayLogEntry {
+    QString Game;
+    QString Count;
+    QString Seconds;
+};
+
+struct Resolution {
+    quint16 Width = 0;
+    quint16 Height = 0;
+};
+
+struct LaunchData {
+    QString CommandLine;
+    QString RomName;
+};
+
+using FolderSlots = std::array<QString, kFolderSlots>;
+
+// The launcher's shared state: created once at start-up and handed to every window.
+struct AppState {
+    QString ProgramFolder;  // the folder that holds the launcher and the emulator
+
+    QVector<GameEntry> GameList;
+    QString EmulatorVersion;
+    bool GameTableStarted = false;
+
+    SettingsTable Settings;
+    FolderSlots RomPaths;
+    FolderSlots SnapPaths;
+    FolderSlots IconPaths;
+
+    quint8 GameListPref = 0;   // 0 all games, 1 only available, 9 while the reader sets the buttons
+    quint8 Language = 0;       // 0 English, 1 Spanish, 2 Portuguese
+    quint8 ConfigTarget = kGlobalTarget;
+    bool SettingsChanged = false;
+
+    std::array<QString, kEntryCount> WorkingValues;
+    std::array<QString, kGeneralCount> PendingValues;
+    std::array<Resolution, kResolutionCount> ResolutionTable;
+    std::array<PlayLogEntry, kPlayLogSlots> PlayLog;
+
+    LaunchData LaunchInfo;
+    QString ErrorText;
+    QString InputChoice;
+    quint8 AdvOptsInputMethod = 0;
+
+    // The clock of play times and the gaming window; tests replace it.
+    std::function<QDateTime()> Clock;
+    QDateTime Now() const { return Clock ? Clock() : QDateTime::currentDateTime(); }
+
+    QString Path(const QString& tail) const;  // ProgramFolder + "/" + tail
+};
+
+// The resolutions offered by the options dialog.
+void FillResolutionTable(AppState& state);
+
+} // namespace qvx

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace qvx {
+
+// One read of a folder's listing, answering name look-ups from memory.
+// The exact name wins; otherwise a name that differs only in letter case.
+class FolderListing {
+public:
+    explicit FolderListing(const QString& folder);
+
+    bool exists() const { return m_exists; }
+    // Full real path of a file called name (not a folder), or empty.
+    QString findFile(const QString& name) const;
+    // Full real path of a sub-folder called name, or empty.
+    QString findFolder(const QString& name) const;
+    // Real names of the files whose suffix is suffix (letter case ignored), e.g. ".nv".
+    QStringList filesWithSuffix(const QString& suffix) const;
+
+private:
+    QString find(const QHash<QString, QString>& exact, const QHash<QString, QString>& folded,
+                 const QString& name) const;
+
+    QString m_folder;
+    bool m_exists = false;
+    QHash<QString, QString> m_files;        // exact name -> name
+    QHash<QString, QString> m_filesFolded;  // lower-case name -> a real name
+    QHash<QString, QString> m_dirs;
+    QHash<QString, QString> m_dirsFolded;
+};
+
+// Listings kept for one scan, so that each folder is read once whatever the number of tests.
+class FolderListingCache {
+public:
+    const FolderListing& get(const QString& folder);
+
+private:
+    QHash<QString, std::shared_ptr<FolderListing>> m_listings;
+};
+
+// Collapses every doubled separator in path (the caller's text changes too) and answers
+// whether a file of that name exists; a folder does not count. With a cache the parent
+// folder's listing is read once per scan.
+bool FileExists(QString& path, FolderListingCache* cache = nullptr);
+
+// The real path of an existing file matching path (letter case ignored in every part
+// that does not exist as written), or empty.
+QString FindFileNoCase(const QString& path, FolderListingCache* cache = nullptr);
+// The same for a folder.
+QString FindFolderNoCase(const QString& path);
+
+// Splits path into its parent folder and its last name.
+void SplitPath(const QString& path, QString& folder, QString& name);
+
+} // namespace qvx

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/core/AppState.h"
+
+#include <functional>
+
+namespace qvx {
+
+// What the reader does to the main window while it reads (list filter button, language menu).
+struct ConfigReaderHooks {
+    std::function<void(int)> selectGameListOption;  // optGames index 0 or 1, while GameListPref is 9
+    std::function<void(int)> checkLanguageEntry;    // mLang entry 0..2 to check, -1 for none
+};
+
+struct ConfigParseOutcome {
+    bool markerFound = false;  // the file carries "Quorvantix UI®"
+    bool failed = false;       // reading stopped at a failure
+};
+
+// Path of Config/Quorvantix.ini as it is found (letter case ignored), or the path to create.
+QString ConfigFilePath(const AppState& state);
+
+// Reads a text file as UTF-8 (Windows-1252 when it is not valid UTF-8) and joins its lines,
+// each followed by CR LF; CR LF, LF and CR all end a line. false when it cannot be read.
+bool ReadTextFileLines(const QString& path, QString& text);
+
+// The value part of a setting line: the second of exactly two "="-parts, trimmed; else empty.
+QString ParseSettingValue(const QString& line);
+
+// Takes the whole file apart into state (settings, sections, folders, play log, preferences).
+ConfigParseOutcome ParseConfigText(AppState& state, const QString& text,
+                                   const ConfigReaderHooks& hooks = {});
+
+// Start-up's reading step: reads and parses the file, copies a foreign or failed file to the
+// backup name; with no file, gives the global section the default inputs.
+void LoadConfigFile(AppState& state, const ConfigReaderHooks& hooks = {});
+
+// The exact text that WriteConfigFile writes.
+QString BuildConfigText(const AppState& state);
+
+// Replaces the configuration file atomically; false (and the old file whole) on any failure.
+bool WriteConfigFile(const AppState& state);
+
+} // namespace qvx

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/core/AppState.h"
+
+namespace qvx {
+
+// Writes list filter, language, folders and play log to the per-user settings store
+// (application "Quorvantix UI", groups "General", "Path", "GameTimeLog").
+void SavePreferences(const AppState& state);
+
+// Adds a game run that started at start and ends now (state.Now()) to the play log when it
+// lasted more than 20 seconds, then stores the preferences.
+void RecordGameRun(AppState& state, const QString& romName, const QDateTime& start);
+
+} // namespace qvx

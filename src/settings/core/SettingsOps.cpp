@@ -1,0 +1,49 @@
+#include "settings/core/SettingsOps.h"
+
+namespace qvx {
+
+void LoadBuiltInDefaults(AppState& state)
+{
+    SettingsSection& defaults = state.Settings[0];
+    defaults.Name = QStringLiteral("Default");
+    const auto& records = BuiltInDefaults();
+    for (int i = 0; i < kEntryCount; ++i) {
+        defaults.Entries[i].Name = QString::fromLatin1(records[i].Name);
+        defaults.Entries[i].Kind = records[i].Kind;
+        defaults.Entries[i].Value = QString::fromLatin1(records[i].Value);
+    }
+    state.Settings.RebuildNameIndex();
+}
+
+qint16 FindSettingIndex(const AppState& state, const QString& name)
+{
+    return static_cast<qint16>(state.Settings.IndexOfName(name));
+}
+
+QString GetEffectiveValue(AppState& state, quint8 i)
+{
+    const SettingsTable& table = state.Settings;
+    QString result;
+    for (int s = 0; s <= 1; ++s)
+        if (!table[s].Entries[i].Value.isEmpty())
+            result = table[s].Entries[i].Value;
+    state.WorkingValues[i] = result;
+
+    if (table.count() <= 2 || state.ConfigTarget == kGlobalTarget)
+        return result;
+    if (state.ConfigTarget >= state.GameList.size())
+        return result;
+    const QString& rom = state.GameList[state.ConfigTarget].RomName;
+    for (int s = 2; s < table.count(); ++s)
+        if (table[s].Name == rom && !table[s].Entries[i].Value.isEmpty())
+            result = table[s].Entries[i].Value;
+    return result;
+}
+
+void RestoreDefaultInputs(AppState& state)
+{
+    for (int i = kFirstInput; i < kEntryCount; ++i)
+        state.Settings[1].Entries[i].Value = state.Settings[0].Entries[i].Value;
+}
+
+} // namespace qvx

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/core/AppState.h"
+
+namespace qvx {
+
+// Names section 0 "Default" and fills its 128 entries from the built-in catalogue.
+void LoadBuiltInDefaults(AppState& state);
+
+// Index of the section-0 entry of that name (letter case ignored), -1 when there is none.
+qint16 FindSettingIndex(const AppState& state, const QString& name);
+
+// The value in force for entry i under ConfigTarget; leaves the inherited value in WorkingValues[i].
+QString GetEffectiveValue(AppState& state, quint8 i);
+
+// Section 1 receives the built-in input assignments (entries 30..127).
+void RestoreDefaultInputs(AppState& state);
+
+} // namespace qvx

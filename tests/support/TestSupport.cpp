@@ -1,0 +1,49 @@
+#include "support/TestSupport.h"
+
+#include "settings/core/SettingsOps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace qvx::test {
+
+void IsolateUserSettings()
+{
+    static QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
+    qputenv("HOME", QFile::encodeName(home.path()));
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+AppState MakeState(const QString& programFolder)
+{
+    AppState state;
+    state.ProgramFolder = programFolder;
+    state.RomPaths[0] = state.Path(QStringLiteral("roms"));
+    state.SnapPaths[0] = state.Path(QStringLiteral("snaps"));
+    state.IconPaths[0] = state.Path(QStringLiteral("icons"));
+    LoadBuiltInDefaults(state);
+    FillResolutionTable(state);
+    return state;
+}
+
+} // namespace qvx::test
