@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <QVector>
 #include <array>
@@ -35,8 +36,10 @@ struct Resolution {
 };
 
 struct LaunchData {
-    QString CommandLine;
+    QString CommandLine;    // as the emulator's command line reads, for display and tests
     QString RomName;
+    QString Program;        // what is really started: program path and argument list
+    QStringList Arguments;
 };
 
 using FolderSlots = std::array<QString, kFolderSlots>;

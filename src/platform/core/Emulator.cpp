@@ -1,0 +1,18 @@
+#include "platform/core/Emulator.h"
+
+#include "platform/core/FileLookup.h"
+
+namespace qvx {
+
+QString FindEmulator(const AppState& state)
+{
+    const FolderListing listing(state.ProgramFolder);
+    QString found = listing.findFile(QStringLiteral("Quorvantix.exe"));
+#ifndef Q_OS_WIN
+    if (found.isEmpty())
+        found = listing.findFile(QStringLiteral("Quorvantix"));
+#endif
+    return found;
+}
+
+} // namespace qvx

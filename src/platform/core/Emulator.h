@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/core/AppState.h"
+
+namespace qvx {
+
+// Real path of the emulator in the program folder: Quorvantix.exe in any letter case, or on
+// other platforms than Windows also Quorvantix without extension. Empty when there is none.
+QString FindEmulator(const AppState& state);
+
+} // namespace qvx

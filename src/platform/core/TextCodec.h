@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace qvx {
+
+// UTF-8 when the bytes are valid UTF-8 (a leading byte-order mark dropped), else Windows-1252,
+// so that files written by older Windows editions still read.
+QString DecodeText(const QByteArray& bytes);
+
+// Windows-1252 bytes to text.
+QString DecodeWindows1252(const QByteArray& bytes);
+
+// Splits at CR LF, LF and CR. A final line end does not start another line.
+QStringList SplitLines(const QString& text);
+
+} // namespace qvx
