@@ -110,11 +110,16 @@ void Form2::BuildFrame()
         optOPT[i]->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         optOPT[i]->setCheckable(true);
         optOPT[i]->setAutoRaise(true);
-        optOPT[i]->setMinimumSize(64, 58);
         group->addButton(optOPT[i], i);
         strip->addWidget(optOPT[i]);
     }
     optOPT[0]->setChecked(true);
+    // Square-ish buttons of one size, as wide as the widest caption needs.
+    QSize buttonSize(64, 58);
+    for (QToolButton* button : optOPT)
+        buttonSize = buttonSize.expandedTo(button->sizeHint());
+    for (QToolButton* button : optOPT)
+        button->setFixedSize(buttonSize);
     strip->addStretch(1);
 
     lblGameDef = new ClickLabel(this);
