@@ -31,6 +31,9 @@ class Form2 : public QDialog {
     Form2(AppState& state, QWidget* mainWindow);
     ~Form2() override;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     // Building the window, then filling it, then the handlers.
     void BuildFrame();

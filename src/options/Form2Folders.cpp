@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -83,6 +84,7 @@ QWidget* Form2::BuildFoldersPage()
     File1 = new QListWidget(page);
     File1->setObjectName(QStringLiteral("File1"));
     File1->hide();
+    File1->installEventFilter(this);
     browser->addWidget(Drive1);
     browser->addWidget(Dir1, 1);
     browser->addWidget(File1, 1);
@@ -273,6 +275,19 @@ void Form2::File1_DblClick()
     list->setCurrentRow(0);
     list->setFocus();
     File1->hide();
+}
+
+bool Form2::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter picks the selected file, so picking works from the keyboard as well.
+    if (watched == File1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            File1_DblClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Form2::cmdRemovePath_Click(int index)
