@@ -73,6 +73,7 @@ Form1::Form1(AppState& state) : QMainWindow(nullptr), m_state(state)
     CreateMenus();
     ConnectSignals();
     InstallKeyPreview();
+    resize(780, 540);
 }
 
 void Form1::CreateLayout()
