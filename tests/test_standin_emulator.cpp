@@ -325,6 +325,9 @@ class StandinEmulatorTest : public QObject {
                                 << QStringLiteral("XInput");
         QTest::newRow("raw input") << QStringList{kRom, QStringLiteral("-input-system=rawinput")}
                                    << QStringLiteral("Raw Input");
+        QTest::newRow("program word first")
+            << QStringList{QStringLiteral("Quorvantix"), kRom, QStringLiteral("-input-system=xinput")}
+            << QStringLiteral("XInput");
     }
 
     void gameRunLeavesLogWithHeaderAndNormalEnd()
@@ -338,7 +341,8 @@ class StandinEmulatorTest : public QObject {
         const QStringList lines = ErrorLogLines(cwd.path());
         QCOMPARE(lines.size(), 8);
         QCOMPARE(lines.at(0), kBanner + QStringLiteral("0.3a)"));
-        QVERIFY(lines.mid(0, 7).join(QLatin1Char('\n')).contains(kRom));
+        QVERIFY(lines.mid(0, 7).contains(QStringLiteral("ROM archive: ") + kRom));
+        QVERIFY(lines.mid(0, 7).contains(QStringLiteral("ROM set: starvane")));
         QVERIFY(lines.mid(0, 7).contains(QStringLiteral("Input system: ") + inputSystem));
         QVERIFY(!lines.mid(0, 7).join(QLatin1Char('\n')).contains(QStringLiteral("terminated normally")));
         QCOMPARE(lines.at(7), QStringLiteral("Program terminated normally."));

@@ -44,6 +44,7 @@ GameRequest ParseGameArguments(const QStringList& arguments)
 {
     GameRequest request;
     request.InputSystem = QStringLiteral("DirectInput");
+    QStringList plain;
     for (const QString& argument : arguments) {
         if (argument.startsWith(QLatin1String("-input-system="), Qt::CaseInsensitive)) {
             const QString method = argument.mid(14).toLower();
@@ -51,10 +52,16 @@ GameRequest ParseGameArguments(const QStringList& arguments)
                 request.InputSystem = QStringLiteral("XInput");
             else if (method == QLatin1String("rawinput"))
                 request.InputSystem = QStringLiteral("Raw Input");
-        } else if (!argument.startsWith(QLatin1Char('-')) && request.RomPath.isEmpty()) {
-            request.RomPath = argument;
+        } else if (!argument.startsWith(QLatin1Char('-'))) {
+            plain.append(argument);
         }
     }
+    // A caller that repeats the command line's leading program word still names the archive next.
+    if (plain.size() >= 2 &&
+        (plain.first().compare(QLatin1String("Quorvantix"), Qt::CaseInsensitive) == 0 ||
+         plain.first().compare(QLatin1String("Quorvantix.exe"), Qt::CaseInsensitive) == 0))
+        plain.removeFirst();
+    request.RomPath = plain.value(0);
     return request;
 }
 
