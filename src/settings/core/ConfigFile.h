@@ -19,6 +19,10 @@ struct ConfigParseOutcome {
 
 // Path of Config/Quorvantix.ini as it is found (letter case ignored), or the path to create.
 QString ConfigFilePath(const AppState& state);
+// The real Config folder (letter case ignored), empty when there is none.
+QString ConfigFolderPath(const AppState& state);
+// Path of Config/Quorvantix.ini.bak beside the configuration file.
+QString ConfigBackupPath(const AppState& state);
 
 // Reads a text file as UTF-8 (Windows-1252 when it is not valid UTF-8) and joins its lines,
 // each followed by CR LF; CR LF, LF and CR all end a line. false when it cannot be read.
@@ -40,5 +44,9 @@ QString BuildConfigText(const AppState& state);
 
 // Replaces the configuration file atomically; false (and the old file whole) on any failure.
 bool WriteConfigFile(const AppState& state);
+
+// Test seam: with bytes >= 0 every file write of this module stops after that many bytes and
+// fails as a full disk would; -1 restores normal writing.
+void FailConfigWritesAfter(qint64 bytes);
 
 } // namespace qvx
