@@ -280,7 +280,7 @@ void LoadConfigFile(AppState& state, const ConfigReaderHooks& hooks)
     }
     QByteArray bytes;
     if (!ReadWholeFile(path, bytes))
-        return;  // an unreadable file must not replace a good backup with nothing
+        return; // an unreadable file must not replace a good backup with nothing
     const ConfigParseOutcome outcome = ParseConfigText(state, JoinLines(bytes), hooks);
     // A file this launcher did not write, or could not read to its end, is kept before it is replaced.
     if (!outcome.markerFound || outcome.failed)

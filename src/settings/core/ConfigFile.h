@@ -8,13 +8,13 @@ namespace qvx {
 
 // What the reader does to the main window while it reads (list filter button, language menu).
 struct ConfigReaderHooks {
-    std::function<void(int)> selectGameListOption;  // optGames index 0 or 1, while GameListPref is 9
-    std::function<void(int)> checkLanguageEntry;    // mLang entry 0..2 to check, -1 for none
+    std::function<void(int)> selectGameListOption; // optGames index 0 or 1, while GameListPref is 9
+    std::function<void(int)> checkLanguageEntry;   // mLang entry 0..2 to check, -1 for none
 };
 
 struct ConfigParseOutcome {
-    bool markerFound = false;  // the file carries "Quorvantix UI®"
-    bool failed = false;       // reading stopped at a failure
+    bool markerFound = false; // the file carries "Quorvantix UI®"
+    bool failed = false;      // reading stopped at a failure
 };
 
 // Path of Config/Quorvantix.ini as it is found (letter case ignored), or the path to create.
@@ -32,8 +32,7 @@ bool ReadTextFileLines(const QString& path, QString& text);
 QString ParseSettingValue(const QString& line);
 
 // Takes the whole file apart into state (settings, sections, folders, play log, preferences).
-ConfigParseOutcome ParseConfigText(AppState& state, const QString& text,
-                                   const ConfigReaderHooks& hooks = {});
+ConfigParseOutcome ParseConfigText(AppState& state, const QString& text, const ConfigReaderHooks& hooks = {});
 
 // Start-up's reading step: reads and parses the file, copies a foreign or failed file to the
 // backup name; with no file, gives the global section the default inputs.

@@ -72,8 +72,8 @@ void RecordGameRun(AppState& state, const QString& romName, const QDateTime& sta
     }
     // With all slots taken by other games there is no room: the run is not recorded.
     if (!found && slot < kPlayLogSlots)
-        state.PlayLog[slot] = PlayLogEntry{romName, QStringLiteral("1"),
-                                           QString::number(qMin(seconds, kIntMax))};
+        state.PlayLog[slot] =
+            PlayLogEntry{romName, QStringLiteral("1"), QString::number(qMin(seconds, kIntMax))};
     SavePreferences(state);
 }
 
