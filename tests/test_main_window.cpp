@@ -142,6 +142,23 @@ class MainWindowTest : public QObject {
         QVERIFY(l.window->isVisible());
     }
 
+    void storedPreferencesSetTheFilterAndLanguageAtStart()
+    {
+        Launcher l;
+        l.install(Catalogue({{"one", "One"}, {"two", "Two"}}), {"roms/two.zip"});
+        test::WriteFile(l.dir.path() + "/Config/Quorvantix.ini",
+                        ";Quorvantix UI\xC2\xAE\r\n;GameListPref=1\r\n;QFELanguage=1\r\n");
+        Form1& w = l.start();
+        QVERIFY(w.optGames[1]->isChecked());
+        QCOMPARE(l.state.GameListPref, quint8(1));
+        QCOMPARE(l.listed(), QStringList{"Two"});
+        QCOMPARE(l.state.Language, quint8(1));
+        QVERIFY(w.mLang[2]->isChecked());
+        QVERIFY(!w.mLang[0]->isChecked());
+        QCOMPARE(w.cmdPlay->text(), QStringLiteral("JUGAR!"));
+        QCOMPARE(w.lblInfo->text(), " 1" + LocalText(1, 17));
+    }
+
     void listIsSortedWithoutRegardToLetterCase()
     {
         Launcher l;
