@@ -30,6 +30,7 @@ void Form4::CreateLayout()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(tbxError);
+    layout->activate();  // size limits settle before the window exists
     resize(520, 260);
 }
 

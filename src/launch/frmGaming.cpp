@@ -25,6 +25,7 @@ frmGaming::frmGaming(AppState& state, const QString& title, const QPixmap& icon,
     setObjectName(QStringLiteral("frmGaming"));
     CreateLayout();
     SetCaptions(title, icon);
+    adjustSize(); // sized before the caller centres it
 
     m_clock.setInterval(1000);
     m_closeTimer.setSingleShot(true);
@@ -33,6 +34,18 @@ frmGaming::frmGaming(AppState& state, const QString& title, const QPixmap& icon,
     // Queued, so that the error window's own event loop never runs inside a process signal.
     connect(&m_process, &QProcess::finished, this, &frmGaming::EmulatorFinished, Qt::QueuedConnection);
     connect(&m_process, &QProcess::errorOccurred, this, &frmGaming::EmulatorError, Qt::QueuedConnection);
+}
+
+frmGaming::~frmGaming()
+{
+    // Unloaded while the game runs (the launcher ends): let the emulator end itself first.
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000)) {
+            m_process.kill();
+            m_process.waitForFinished(1000);
+        }
+    }
 }
 
 void frmGaming::CreateLayout()
@@ -107,7 +120,6 @@ void frmGaming::CreateLayout()
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(border);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void frmGaming::SetCaptions(const QString& title, const QPixmap& icon)

@@ -19,6 +19,7 @@ class frmGaming : public QDialog {
     Q_OBJECT
   public:
     frmGaming(AppState& state, const QString& title, const QPixmap& icon, QWidget* mainWindow);
+    ~frmGaming() override;
 
     // How long the window stays after a normal end, in milliseconds (tests shorten it).
     void setCloseDelay(int milliseconds) { m_closeDelayMs = milliseconds; }
