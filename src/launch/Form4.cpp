@@ -26,12 +26,13 @@ void Form4::CreateLayout()
     QFont mono(QStringLiteral("monospace"));
     mono.setStyleHint(QFont::TypeWriter);
     tbxError->setFont(mono);
+    tbxError->setMinimumSize(480, 200); // a report of several lines is readable at once
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(tbxError);
-    layout->activate();  // size limits settle before the window exists
-    resize(520, 260);
+    layout->activate(); // size limits settle before the window exists
+    adjustSize();
 }
 
 void Form4::Form_Load()

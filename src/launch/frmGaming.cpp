@@ -70,7 +70,7 @@ void frmGaming::CreateLayout()
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
     lblGameTitle->setFont(titleFont);
     lblGameTitle->setWordWrap(true);
-    lblGameTitle->setMinimumWidth(240);
+    lblGameTitle->setMinimumWidth(300);
 
     Label1 = new QLabel(QStringLiteral("Gaming time:"), border);
     Label1->setObjectName(QStringLiteral("Label1"));
