@@ -58,16 +58,17 @@ export DISPLAY="$display"
 for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
 xwininfo -root >/dev/null 2>&1 || fail "Xvfb did not start on $display"
 
-# Waits for a top-level window whose title names the launcher, as the desktop would show it.
+# Waits until a window whose title starts with the given text is shown (mapped), as the desktop would show it.
 wait_for_window() {
+    local title="$1" id
     for _ in $(seq 150); do
-        if xwininfo -root -tree | grep -qE '^ +0x[0-9a-f]+ "[^"]*Quorvantix ?UI[^"]*": \('; then
-            return 0
-        fi
-        kill -0 "$launched" 2>/dev/null || fail "the launcher ended before its window showed"
+        for id in $(xwininfo -root -tree | grep -F " \"$title" | grep -oE '0x[0-9a-f]+' | head -n 5); do
+            xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && return 0
+        done
+        kill -0 "$launched" 2>/dev/null || fail "the launcher ended before its window \"$title\" showed"
         sleep 0.2
     done
-    fail "no Quorvantix UI window appeared"
+    fail "no window \"$title\" appeared"
 }
 
 stop_launcher() {
@@ -79,13 +80,13 @@ stop_launcher() {
 echo "== quorvantix-ui --demo"
 quorvantix-ui --demo >"$work/demo.log" 2>&1 &
 launched=$!
-wait_for_window
+wait_for_window "Quorvantix UI"
 demo="$HOME/.local/share/quorvantix-ui/demo"
 # The wrapper execs the launcher, so the process is the copy in the demo folder, not the system file.
 [ "$(readlink -f "/proc/$launched/exe")" = "$demo/QuorvantixUI" ] || fail "the launcher does not run from $demo"
 cmp -s /usr/lib/quorvantix-ui/QuorvantixUI "$demo/QuorvantixUI" || fail "the demo holds another launcher"
 [ -x "$demo/Quorvantix" ] || fail "the demo folder has no stand-in emulator"
-ls "$demo/ROMs" | grep -qi '\.zip$' || fail "the demo folder has no ROM archives"
+compgen -G "$demo/ROMs/*.[zZ][iI][pP]" >/dev/null || fail "the demo folder has no ROM archives"
 sleep 1
 mkdir -p "$(dirname "$shot")"
 import -window root "$shot"
@@ -99,13 +100,24 @@ mkdir -p "$emulator_folder"
 cp "$demo/Quorvantix" "$emulator_folder/QUORVANTIX"
 quorvantix-ui --folder "$emulator_folder" >"$work/folder.log" 2>&1 &
 launched=$!
-wait_for_window
+wait_for_window "Quorvantix UI"
 [ "$(readlink -f "/proc/$launched/exe")" = "$emulator_folder/QuorvantixUI" ] ||
     fail "the launcher does not run from the chosen folder"
+for d in ROMs Snaps Icons Config; do
+    [ -d "$emulator_folder/$d" ] || fail "the launcher did not create $d beside itself"
+done
 stop_launcher
 [ "$(quorvantix-ui --print-folder)" = "$emulator_folder" ] || fail "the chosen folder is not remembered"
 quorvantix-ui --reset-folder >/dev/null
 [ "$(quorvantix-ui --print-folder)" = "$HOME/.local/share/quorvantix-ui/program" ] || fail "--reset-folder did not reset"
+
+echo "== without an emulator the launcher says so, and the wrapper names the folder"
+quorvantix-ui >"$work/missing.log" 2>&1 &
+launched=$!
+wait_for_window "ERROR!"
+grep -qF "no emulator (Quorvantix or Quorvantix.exe) in $HOME/.local/share/quorvantix-ui/program" "$work/missing.log" ||
+    fail "the wrapper did not name the folder without an emulator"
+stop_launcher
 
 echo "== a launcher the user put in the folder is kept"
 printf '#!/bin/sh\nexit 0\n' >"$emulator_folder/QuorvantixUI"
