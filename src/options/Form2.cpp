@@ -25,6 +25,7 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 // Resources of a static library are registered by name, outside any namespace.
@@ -81,6 +82,7 @@ Form2::Form2(AppState& state, QWidget* mainWindow)
         setFont(verdana);
     }
     BuildFrame();
+    DescribeControls();
     ConnectSignals();
     Form_Load();
     if (m_mainWindow)
@@ -162,6 +164,69 @@ void Form2::BuildFrame()
     m_pages->setCurrentIndex(0);
     m_pages->setMinimumSize(560, 330);
     outer->addWidget(m_pages, 1);
+}
+
+void Form2::DescribeControls()
+{
+    // Labels name the control beside them, for screen readers and for access keys in their captions.
+    Label4->setBuddy(hslVolume[0]);
+    Label5->setBuddy(hslVolume[1]);
+    Label9->setBuddy(hslBalance);
+    Label7->setBuddy(cmbRes);
+    Label2->setBuddy(hslPPC);
+    for (int i = 0; i < 5; ++i)
+        Label1[i]->setBuddy(lstFolders[i]);
+    static const char* const kKinds[5] = {"ROM", "snapshot", "icon", "fragment shader", "vertex shader"};
+    for (int i = 0; i < 5; ++i) {
+        const QString kind = QLatin1String(kKinds[i]);
+        cmdAddPath[i]->setAccessibleName(i < 3 ? QStringLiteral("Add %1 folder").arg(kind)
+                                               : QStringLiteral("Choose %1 file").arg(kind));
+        cmdRemovePath[i]->setAccessibleName(i < 3 ? QStringLiteral("Remove %1 folder").arg(kind)
+                                                  : QStringLiteral("Remove %1 file").arg(kind));
+    }
+    tbxCustRes[0]->setAccessibleName(QStringLiteral("Custom width"));
+    tbxCustRes[1]->setAccessibleName(QStringLiteral("Custom height"));
+    Drive1->setAccessibleName(QStringLiteral("Drive"));
+    Dir1->setAccessibleName(QStringLiteral("Folders"));
+    File1->setAccessibleName(QStringLiteral("Files"));
+    static const char* const kPages[5] = {"Audio", "Video", "Input", "Machine", "Folders"};
+    for (int i = 0; i < 5; ++i)
+        optOPT[i]->setAccessibleName(QStringLiteral("%1 page").arg(QLatin1String(kPages[i])));
+
+    // Top row left to right, then the shown page from top to bottom. The input page keeps its own
+    // order between the video and the machine page, so the chain is set in two runs around it.
+    const auto chain = [this](std::initializer_list<QWidget*> widgets) {
+        QWidget* previous = nullptr;
+        for (QWidget* w : widgets) {
+            if (previous)
+                setTabOrder(previous, w);
+            previous = w;
+        }
+    };
+    chain({optOPT[0],     optOPT[1],     optOPT[2],   optOPT[3],    optOPT[4],     lblGameDef,
+           cmdSave,       btnCancel,     chkAudio[0], hslVolume[0], chkAudio[1],   hslVolume[1],
+           chkFlipStereo, hslBalance,    cmbRes,      chkCustRes,   tbxCustRes[0], tbxCustRes[1],
+           chkFullscreen, chkWidescreen, chkThrottle, chkFPS,       chkVsync});
+    chain({chkMulti,
+           hslPPC,
+           Drive1,
+           Dir1,
+           File1,
+           lstFolders[0],
+           cmdAddPath[0],
+           cmdRemovePath[0],
+           lstFolders[1],
+           cmdAddPath[1],
+           cmdRemovePath[1],
+           lstFolders[2],
+           cmdAddPath[2],
+           cmdRemovePath[2],
+           lstFolders[3],
+           cmdAddPath[3],
+           cmdRemovePath[3],
+           lstFolders[4],
+           cmdAddPath[4],
+           cmdRemovePath[4]});
 }
 
 QWidget* Form2::BuildAudioPage()

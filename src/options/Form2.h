@@ -41,6 +41,7 @@ class Form2 : public QDialog {
     QWidget* BuildVideoPage();
     QWidget* BuildMachinePage();
     QWidget* BuildFoldersPage();
+    void DescribeControls();
     void ConnectSignals();
 
     void Form_Load();
