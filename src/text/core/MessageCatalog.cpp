@@ -1,13 +1,173 @@
 #include "text/core/MessageCatalog.h"
 
+#include <array>
+#include <string>
+
 namespace qvx {
+
+namespace {
+
+struct CatalogRow {
+    int id;
+    const char16_t* text[3]; // English, Spanish, Portuguese
+};
+
+// Texts are kept exactly: leading, trailing and repeated blanks belong to them.
+constexpr CatalogRow kCatalog[] = {
+    {0, u" games listed", u" juegos listados", u" jogos listados"},
+    {1, u"NO GAMES AVAILABLE", u"NO HAY JUEGOS DISPONIBLES", u"NÃO HÁ JOGOS DISPONÍVEIS"},
+    {2, u"ERROR!", u"ERROR!", u"Erro!"},
+    {3, u"Quorvantix.exe isn't founded in this program's folder!",
+     u"¡Quorvantix.exe no ha sido encontrado en la misma carpeta de este programa!",
+     u"Quorvantix.exe não é encontrada na pasta deste programa!"},
+    {4, u" detected)", u" detectado)", u" detectado)"},
+    {5, u"Play Count: ", u"Partidas jugadas: ", u"Contagem de Jogo: "},
+    {6, u"Play Time: ", u"Tiempo jugado: ", u"Tempo de Jogo: "},
+    {7, u"<-- Select the Shader file with double clic", u"<-- Selecciona el archivo Shader con doble clic",
+     u"<-- Seleccione o arquivo com um duplo clique"},
+    {8, u"The selected folder is empty!", u"¡La carpeta seleccionada está vacía!",
+     u"A pasta selecionada está vazia!"},
+    {9, u"Select an item from the list.", u"Selecciona un ítem de la lista.", u"Selecione um item da lista."},
+    {10, u"% to Rear", u"% al Trasero", u"% de Volta"},
+    {11, u"% to Front", u"% al Frontal", u"% para a Frente"},
+    {12, u"Centered", u"Centrado", u"Centralizado"},
+    {13, u"Really wants to load configuration defaults?",
+     u"¿Realmente deseas cargar la configuración por defecto?",
+     u"Realmente quer carregar os padrões de configuração?"},
+    {14, u"Confirmation", u"Confirmación", u"Confirmação"},
+    {15, u"Enable this option?", u"¿Habilitar esta opción?", u"Ative essa opção?"},
+    {16, u"build", u"compilación", u"build"},
+    {17, u" game listed", u" juego listado", u" jogo listado"},
+    {18, u"Quorvantix.exe has been founded, but isn't working like expected!",
+     u"¡Quorvantix.exe ha sido encontrado, pero no funciona como se esperaba!",
+     u"Quorvantix.exe foi encontrado, mas não está funcionando como era esperado!"},
+    {99, u"", u"", u""},
+    {100, u"&File", u"&Archivo", u"Arquivo"},
+    {101, u"&Language", u"&Idioma", u"Língua"},
+    {102, u"&English", u"&Inglés", u"Inglês"},
+    {103, u"&Spanish", u"&Español", u"Espanhol"},
+    {104, u"&UI Color", u"&Color de interfaz", u"Cor UI"},
+    {105, u"&Black", u"&Negro", u"Preto"},
+    {106, u"W&hite", u"&Blanco", u"Branco"},
+    {107, u"&Windows", u"&Windows", u"Windows"},
+    {108, u"&Exit", u"&Salir", u"Sair"},
+    {109, u"&Tools", u"Herramien&tas", u"Ferramentas"},
+    {110, u"&Options...", u"&Opciones...", u"Opções..."},
+    {111, u"&Clear NVRAMs", u"&Borrar NVRAMs", u"Limpar NVRAMs"},
+    {112, u"&Help", u"&Ayuda", u"Ajuda"},
+    {113, u"&Quorvantix UI Homepage", u"&Página web de Quorvantix UI®", u"Homepage UI Quorvantix"},
+    {114, u"&About...", u"&Acerca de...", u"Sobre..."},
+    {115, u"PLAY!", u"JUGAR!", u"JOGAR!"},
+    {116, u"All games", u"Todos los juegos", u"Todos os jogos"},
+    {117, u"Only available", u"Solo los disponibles", u"Apenas disponível"},
+    {118, u"Configure selected title...", u"Configurar el título seleccionado...",
+     u"Configurar título selecionado..."},
+    {119, u"Audio", u"Sonido", u"Áudio"},
+    {120, u"Video", u"Video", u"Vídeo"},
+    {121, u"Input", u"Controles", u"Entrada"},
+    {122, u"Machine", u"Máquina", u"Máquina"},
+    {123, u"Folders", u"Carpetas", u"Pastas"},
+    {124, u"&Save", u"&Guardar", u"Gravar"},
+    {125, u"   Options:   Global", u"   Opciones:   Global", u"   Opções:   Global"},
+    {126, u"Sound", u"Sonido", u"Som"},
+    {127, u"Volume:", u"Volumen:", u"Volume:"},
+    {128, u"Music", u"Música", u"Música"},
+    {129, u"Rear/Front Balance", u"Balance Trasero/Frontal", u"Balanço Tras./Front.:"},
+    {130, u"Rear              (available in Quorvantix v0.3a and better)             Front",
+     u"Trasero          (disponible en Quorvantix v0.3a o superior)         Frontal",
+     u"Traseira          (disponível em v0.3a Quorvantix e melhor)          Frente"},
+    {131, u"Flip stereo (swaps the left and right audio channels)",
+     u"Invertir stereo (cambia el orden de los canales de audio)",
+     u"Virar estéreo (troca os canais de áudio esquerdo e direito)"},
+    {132, u"Resolution:", u"Resolución:", u"Resolução:"},
+    {133, u"Custom:", u"Personalizada:", u"Personalizado:"},
+    {134, u"Fullscreen", u"Pantalla completa", u"Ecrã Inteiro"},
+    {135, u"Widescreen (available in Quorvantix v0.3a and better)",
+     u"Pantalla panorámica (disponible en Quorvantix v0.3a o superior)",
+     u"Ecrã panorâmico (disponível em v0.3a Quorvantix e melhor)"},
+    {136, u"Throttle", u"Limitador de FPS", u"Estrangular"},
+    {137, u"Show FPS (not visible in Fullscreen mode)", u"Mostrar FPS (no visible en modo Pantalla completa)",
+     u"Mostrar FPS (não visível no modo de tela cheia)"},
+    {138, u"BASICS", u"BÁSICOS", u"BÁSICAS"},
+    {139, u"GUN", u"PISTOLA", u"PISTOLA"},
+    {140, u"RACE", u"CARRERA", u"CORRIDA"},
+    {141, u"OTHERS", u"OTROS", u"OUTROS"},
+    {142, u"Player", u"Jugador", u"Jogador"},
+    {143, u"Action", u"Acción", u"Acção"},
+    {144, u"Button ", u"Botón ", u"Botão "},
+    {146, u"Restore all inputs to default", u"Restaurar todos los controles a los por defecto",
+     u"Restaurar todas as entradas para padrão"},
+    {147, u"PowerPC's frequency:", u"Frecuencia de PowerPC:", u"Frequência PowerPC:"},
+    {148, u"Multi-threading (available in Quorvantix v0.3a and better)",
+     u"Multi-hilo (disponible en Quorvantix v0.3a o superior)",
+     u"Multi-threading (disponível em v0.3a Quorvantix e melhor)"},
+    {149,
+     u"When enabled, the PowerPC graphics rendering and user interface are run in one thread, sound "
+     u"emulation in a second thread, and the drive board in a third. On single-core systems, multi-threading "
+     u"adds overhead and slows Quorvantix down but can make audio sound a bit smoother.",
+     u"Cuando se activa, el renderizado de gráficos e interfaz de usuario de PowerPC se ejecuta en un hilo, "
+     u"la emulación de sonido en un segundo, y la drive board en un tercero. En sistemas de un solo núcleo "
+     u"el multi-hilado provoca sobrecalentamiento y enlentece a Quorvantix, pero puede ser que el audio "
+     u"suene un poco mejor.",
+     u"Quando ativado, o PowerPC renderização de gráficos e interface de usuário são executados em uma "
+     u"thread, emulação de som em um segundo segmento, e do conselho da unidade em um terço. No single-core, "
+     u"multi-threading adiciona sobrecarga e retarda Quorvantix para baixo, mas pode fazer som de áudio de "
+     u"um pouco mais suave."},
+    {150, u" Quorvantix has encountered an error:", u" Quorvantix ha encontrado un error:",
+     u" Quorvantix encontrou um erro:"},
+    {151, u"Gaming time:", u"Tiempo de juego:", u"Tempo de Jogo:"},
+    {152, u" IN GAME KEYS", u"TECLAS EN JUEGO", u" EM CHAVES DO JOGO"},
+    {153, u"Reset", u"Reset", u"Reiniciar"},
+    {154, u"Pause", u"Pausa", u"Pausa"},
+    {155, u"State Save/Change/Load", u"Estado Grabar/Cambiar/Cargar", u"Gravar/Alterar/Carregar"},
+    {156, u"Music volume Down/Up", u"Volumen de música Bajar/Subir", u"O volume da música Baixo/Alto"},
+    {157, u"Sound volume Down/Up", u"Volumen de sonido Bajar/Subir", u"O volume de som Baixo/Alto"},
+    {158, u"Select Crosshairs", u"Seleccionar Miras", u"Selecione Crosshairs"},
+    {159, u"Toggle Frame Limiting", u"Activar limitador de cuadros", u"Quadro de alternância Limitando"},
+    {160, u"Keyboard", u"Teclado", u"Teclado"},
+    {161, u"Action's chooser", u"Selector de acción", u"Selector de Acção"},
+    {162, u"Snapshots:", u"Capturas de pantalla:", u"Foto Instantânea:"},
+    {163, u"Icons:", u"Íconos:", u"Ícones:"},
+    {164, u"Portuguese", u"Portugués", u"Português"},
+    {170, u"   Options:   ", u"   Opciones:   ", u"   Opções:   "},
+    {171, u"Restore options", u"Restaurar opciones", u"Restaurar opções"},
+    {172, u"Advanced options...", u"Opciones avanzadas...", u"Opções avançadas..."},
+    {173, u"Vsync (available in Quorvantix v0.3a and better)",
+     u"Sincronización Vertical (disponible en Quorvantix v0.3a o superior)",
+     u"Vsync (disponível em v0.3a Quorvantix e melhor)"},
+};
+
+constexpr int kIdSlots = 256;
+constexpr quint8 kNoRow = 0xFF;
+
+static_assert(std::size(kCatalog) < kNoRow, "row numbers must fit below the no-row marker");
+
+// Direct id -> row map, built at compile time, so a lookup is one index step.
+constexpr std::array<quint8, kIdSlots> BuildIndex()
+{
+    std::array<quint8, kIdSlots> index{};
+    for (auto& slot : index)
+        slot = kNoRow;
+    for (std::size_t row = 0; row < std::size(kCatalog); ++row)
+        index[kCatalog[row].id] = static_cast<quint8>(row);
+    return index;
+}
+
+constexpr std::array<quint8, kIdSlots> kIndex = BuildIndex();
+
+} // namespace
 
 QString LocalText(quint8 language, int id)
 {
-    // Placeholder until the full catalogue lands.
-    Q_UNUSED(language);
-    Q_UNUSED(id);
-    return {};
+    if (language > 2 || id < 0 || id >= kIdSlots)
+        return {};
+    const quint8 row = kIndex[id];
+    if (row == kNoRow)
+        return {};
+    // The table is constant for the whole run, so the text can share its storage.
+    const char16_t* text = kCatalog[row].text[language];
+    return QString::fromRawData(reinterpret_cast<const QChar*>(text),
+                                static_cast<qsizetype>(std::char_traits<char16_t>::length(text)));
 }
 
 } // namespace qvx
