@@ -229,6 +229,10 @@ void frmFF::CreateLayout()
         frame[i]->setObjectName(QStringLiteral("frame%1").arg(i));
         frame[i]->setFrameShape(QFrame::StyledPanel);
         frame[i]->setVisible(false);
+        // The window keeps one size whichever panel shows.
+        QSizePolicy policy = frame[i]->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        frame[i]->setSizePolicy(policy);
         panels->addWidget(frame[i], 0, 0);
     }
     outer->addLayout(panels, 1);
