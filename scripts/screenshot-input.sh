@@ -5,7 +5,7 @@ set -euo pipefail
 build="${1:-build}"
 out="${2:-screenshots-input}"
 display="${3:-:97}"
-tool="$build/tools/screenshots-input"
+tool="$build/tools/screenshots-input/screenshots-input"
 [ -x "$tool" ] || { echo "build the target screenshots-input first" >&2; exit 1; }
 mkdir -p "$out"
 xvfb_pid=""
