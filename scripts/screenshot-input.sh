@@ -15,7 +15,7 @@ trap 'if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi; if [ -
 Xvfb "$display" -screen 0 1280x900x24 >/dev/null 2>&1 &
 xvfb_pid=$!
 sleep 1
-for mode in page page-gun page-raw chooser chooser-raw ff-direct ff-xinput ff-raw ff-keymouse; do
+for mode in options page page-gun page-raw chooser chooser-raw ff-direct ff-xinput ff-raw ff-keymouse; do
   DISPLAY="$display" "$tool" "$mode" >/dev/null 2>&1 &
   app_pid=$!
   sleep 2.5

@@ -1,8 +1,10 @@
 // Shows the input page, the input chooser or one panel of the advanced options, for screenshots.
-// Usage: screenshots-input page|page-gun|page-raw|chooser|chooser-raw|ff-direct|ff-xinput|ff-raw|ff-keymouse
+// Usage: screenshots-input
+// options|page|page-gun|page-raw|chooser|chooser-raw|ff-direct|ff-xinput|ff-raw|ff-keymouse
 #include "input/InputPage.h"
 #include "input/frmFF.h"
 #include "input/frmInput2.h"
+#include "options/Form2.h"
 #include "settings/core/SettingsOps.h"
 
 #include <QApplication>
@@ -34,6 +36,17 @@ int main(int argc, char** argv)
     mainWindow.setWindowTitle(QStringLiteral("Quorvantix UI"));
     mainWindow.setGeometry(60, 40, 1100, 800);
     mainWindow.show();
+
+    if (mode == QStringLiteral("options")) {
+        // The page as the options dialog shows it.
+        state.EmulatorVersion = QStringLiteral("0.3a");
+        Form2 dialog(state, &mainWindow);
+        dialog.move(mainWindow.frameGeometry().center() - dialog.rect().center());
+        dialog.show();
+        if (auto* button = dialog.findChild<QToolButton*>(QStringLiteral("optOPT2")))
+            button->click();
+        return app.exec();
+    }
 
     QDialog options(&mainWindow);
     options.setWindowTitle(QStringLiteral("   Options:   Global"));
