@@ -37,6 +37,7 @@ struct Options {
     int warmups = 1;
     int files = 20000;
     bool keep = false;
+    int only = 0;  // 0: every figure, else just this one (for profiling)
     QString binDir;
 };
 
@@ -280,10 +281,12 @@ int main(int argc, char* argv[])
             options.runs = qMax(1, QByteArray(argv[++i]).toInt());
         else if (arg == "--files" && i + 1 < argc)
             options.files = qMax(300, QByteArray(argv[++i]).toInt());
+        else if (arg == "--figure" && i + 1 < argc)
+            options.only = QByteArray(argv[++i]).toInt();
         else if (arg == "--keep")
             options.keep = true;
         else {
-            std::fprintf(stderr, "usage: qvx-bench [--runs N] [--files N] [--keep]\n");
+            std::fprintf(stderr, "usage: qvx-bench [--runs N] [--files N] [--figure 1-4] [--keep]\n");
             return 2;
         }
     }
@@ -333,16 +336,20 @@ int main(int argc, char* argv[])
     std::fflush(stdout);
 
     QVector<Row> rows;
-    MeasureStartup(options, data, rows);
+    auto wanted = [&](int figure) { return options.only == 0 || options.only == figure; };
+    if (wanted(1))
+        MeasureStartup(options, data, rows);
 #ifdef QVX_BENCH_HAS_FORM1
-    MeasureMainWindow(options, data, rows);
+    if (wanted(2) || wanted(3))
+        MeasureMainWindow(options, data, rows);
 #else
     rows << Row{QStringLiteral("2 rescan (ScanRomFolders + FillGameList)"), -1, -1, QStringLiteral("ms"), 1.5,
                 QStringLiteral("the main window is not built yet")};
     rows << Row{QStringLiteral("3 selection change (lstGames_Click)"), -1, -1, QStringLiteral("ms"), 1.3,
                 QStringLiteral("the main window is not built yet")};
 #endif
-    MeasureConfigFile(options, data, rows);
+    if (wanted(4))
+        MeasureConfigFile(options, data, rows);
     PrintTable(rows);
     return 0;
 }
