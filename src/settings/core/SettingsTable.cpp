@@ -19,8 +19,10 @@ int SettingsTable::AppendSection(const QString& name)
 {
     if (m_sections.size() >= kMaxSections)
         return -1;
-    m_sections.append(SettingsSection{});
-    m_sections.last().Name = name;
+    // Built in place in room kept for the largest table: no section is copied or moved.
+    if (m_sections.capacity() < kMaxSections)
+        m_sections.reserve(kMaxSections);
+    m_sections.emplaceBack().Name = name;
     return m_sections.size() - 1;
 }
 
