@@ -22,6 +22,7 @@
 
 #if __has_include("app/Form1.h")
 #include "app/Form1.h"
+#include "app/core/GameCatalogue.h"
 #include <QLabel>
 #include <QListWidget>
 #define QVX_BENCH_HAS_FORM1 1
@@ -37,7 +38,7 @@ struct Options {
     int warmups = 1;
     int files = 20000;
     bool keep = false;
-    int only = 0;  // 0: every figure, else just this one (for profiling)
+    int only = 0; // 0: every figure, else just this one (for profiling)
     QString binDir;
 };
 
@@ -210,13 +211,18 @@ void MeasureMainWindow(const Options& options, const BenchData& data, QVector<Ro
     state.ProgramFolder = data.ProgramFolder;
     Form1 window(state);
     window.Form_Load();
+    if (window.hasEnded()) {
+        rows << Row{QStringLiteral("2/3 main window"),           -1, -1, QStringLiteral("ms"), 0,
+                    QStringLiteral("start-up ended the program")};
+        return;
+    }
     window.show();
     QCoreApplication::processEvents();
 
     QVector<double> scanMs, listingMs;
     for (int r = 0; r < options.warmups + options.runs * 2; ++r) {
         const double scan = ElapsedMs([&] {
-            window.ScanRomFolders();
+            ScanRomFolders(state);
             window.FillGameList();
         });
         const double listing = ElapsedMs([&] { ReadListings(data.RomFolders); });

@@ -25,6 +25,8 @@ int main(int argc, char* argv[])
 #ifdef QVX_BENCH_HAS_FORM1
     qvx::Form1 window(state);
     window.Form_Load();
+    if (window.hasEnded())
+        return 1;
 #else
     QMainWindow window;
     window.show();
