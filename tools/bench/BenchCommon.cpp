@@ -20,6 +20,18 @@ std::int64_t MonotonicNs()
 
 long MaxRssKb()
 {
+    // The high-water mark of this program's own memory: getrusage would also count what the
+    // parent held when it started this process, which exec carries over.
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        long kb = -1;
+        while (kb < 0 && std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "VmHWM: %ld kB", &kb) != 1)
+                kb = -1;
+        std::fclose(status);
+        if (kb > 0)
+            return kb;
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;

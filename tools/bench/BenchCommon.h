@@ -10,7 +10,7 @@ namespace qvx::bench {
 // Nanoseconds of the system-wide monotonic clock, comparable between processes.
 std::int64_t MonotonicNs();
 
-// Largest resident set of this process so far, in kilobytes.
+// Largest resident set of this program so far, in kilobytes (VmHWM on Linux).
 long MaxRssKb();
 
 double Median(QVector<double> values);
