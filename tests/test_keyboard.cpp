@@ -3,6 +3,8 @@
 #include "TestPaths.h"
 #include "app/Form1.h"
 #include "app/Form3.h"
+#include "input/frmFF.h"
+#include "input/frmInput2.h"
 #include "launch/Form4.h"
 #include "launch/frmGaming.h"
 #include "options/Form2.h"
@@ -401,7 +403,8 @@ class KeyboardTest : public QObject {
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<int>("language");
-        for (const char* window : {"Form1", "Form2 global", "Form2 game", "Form3", "Form4", "frmGaming"})
+        for (const char* window :
+             {"Form1", "Form2 global", "Form2 game", "Form3", "Form4", "frmGaming", "frmInput2", "frmFF"})
             for (int language = 0; language < 3; ++language)
                 QTest::addRow("%s %d", window, language) << QString::fromLatin1(window) << language;
     }
@@ -422,6 +425,10 @@ class KeyboardTest : public QObject {
             shown = std::make_unique<Form3>(program.state, main.windowIcon(), &main);
         } else if (window == QLatin1String("Form4")) {
             shown = std::make_unique<Form4>(program.state, &main);
+        } else if (window == QLatin1String("frmInput2")) {
+            shown = std::make_unique<frmInput2>(program.state, &main);
+        } else if (window == QLatin1String("frmFF")) {
+            shown = std::make_unique<frmFF>(program.state, &main);
         } else if (window == QLatin1String("frmGaming")) {
             shown =
                 std::make_unique<frmGaming>(program.state, QStringLiteral("Amber Quay"), QPixmap(), &main);

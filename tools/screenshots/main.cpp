@@ -4,6 +4,10 @@
 #include "app/Form1.h"
 #include "app/Form3.h"
 #include "app/core/AppState.h"
+#include "input/InputPage.h"
+#include "input/LinkLabel.h"
+#include "input/frmFF.h"
+#include "input/frmInput2.h"
 #include "platform/WindowPlacement.h"
 
 #include <QAbstractButton>
@@ -76,6 +80,48 @@ void WhileModal(const std::function<void()>& open, const std::function<void(QWid
     poll.stop();
 }
 
+// The input page's own windows: the input chooser and each panel of the advanced options.
+void ShootInputWindows(QWidget* dialog, Shooter& shots)
+{
+    auto* page = dialog->findChild<InputPage*>();
+    if (!page || !page->isVisible())
+        return;
+    page->selectGroup(1);
+    Settle(150);
+    shots.save(*dialog, QStringLiteral("form2-global-page2-Input-lightgun"));
+    page->selectGroup(0);
+    page->lstInput[2]->setCurrentRow(1);
+    WhileModal([&] { emit page->lstInput[2]->doubleClicked(page->lstInput[2]->currentIndex()); },
+               [&](QWidget* modal) {
+                   if (!IsA(modal, "qvx::frmInput2"))
+                       return;
+                   Settle();
+                   shots.save(*modal, QStringLiteral("frmInput2"));
+                   static_cast<QDialog*>(modal)->reject();
+               });
+    static const char* const kMethods[3] = {"directinput", "xinput", "rawinput"};
+    for (int method = 0; method < 3; ++method) {
+        page->selectInputMethod(method);
+        WhileModal([&] { emit page->lblAdvOpts->clicked(); },
+                   [&](QWidget* modal) {
+                       auto* advanced = qobject_cast<frmFF*>(modal);
+                       if (!advanced)
+                           return;
+                       for (int panel = 0; panel < 3; ++panel) {
+                           // The keyboard and mouse panel is the same for every input method.
+                           if (!advanced->optADV[panel]->isEnabled() || (method > 0 && panel == 1))
+                               continue;
+                           advanced->optADV[panel]->click();
+                           Settle(150);
+                           shots.save(*modal,
+                                      QStringLiteral("frmFF-%1-panel%2").arg(kMethods[method]).arg(panel));
+                       }
+                       advanced->reject();
+                   });
+    }
+    page->selectInputMethod(0);
+}
+
 void ShootOptionPages(QWidget* dialog, const QString& mode, Shooter& shots)
 {
     Settle();
@@ -86,6 +132,8 @@ void ShootOptionPages(QWidget* dialog, const QString& mode, Shooter& shots)
         button->click();
         Settle(150);
         shots.save(*dialog, QStringLiteral("form2-%1-page%2-%3").arg(mode).arg(page).arg(button->text()));
+        if (page == 2 && mode == QLatin1String("global"))
+            ShootInputWindows(dialog, shots);
     }
     static_cast<QDialog*>(dialog)->reject();
 }
