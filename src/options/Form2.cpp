@@ -85,6 +85,9 @@ Form2::Form2(AppState& state, QWidget* mainWindow)
     DescribeControls();
     ConnectSignals();
     Form_Load();
+    // A floor for the pages, raised to what the longest captions of this language need (a minimum size of
+    // its own would otherwise let the stack shrink below its pages).
+    m_pages->setMinimumSize(m_pages->minimumSizeHint().expandedTo(QSize(560, 330)));
     if (m_mainWindow)
         CenterOverMainWindow(*this, *m_mainWindow);
 }
@@ -162,7 +165,6 @@ void Form2::BuildFrame()
         m_pages->addWidget(frame);
     }
     m_pages->setCurrentIndex(0);
-    m_pages->setMinimumSize(560, 330);
     outer->addWidget(m_pages, 1);
 }
 
@@ -266,8 +268,12 @@ QWidget* Form2::BuildAudioPage()
     lblBalance = MakeLabel(page, QStringLiteral("lblBalance"), QStringLiteral("Centered"));
     lblBalance->setFont(bold);
     lblBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(Label9, 6, 0, 1, 2);
-    grid->addWidget(lblBalance, 6, 1, 1, 2, Qt::AlignRight);
+    // Caption left, value right, in one row of their own so the two never overlap.
+    auto* balanceRow = new QHBoxLayout;
+    balanceRow->addWidget(Label9);
+    balanceRow->addStretch(1);
+    balanceRow->addWidget(lblBalance);
+    grid->addLayout(balanceRow, 6, 0, 1, 3);
     hslBalance = MakeSlider(page, QStringLiteral("hslBalance"), -100, 100, 0);
     hslBalance->setTickPosition(QSlider::TicksBelow);
     hslBalance->setTickInterval(25);
