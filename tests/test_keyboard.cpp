@@ -312,6 +312,8 @@ class KeyboardTest : public QObject {
         QTest::newRow("options") << "Form2";
         QTest::newRow("about") << "Form3";
         QTest::newRow("error") << "Form4";
+        QTest::newRow("input chooser") << "frmInput2";
+        QTest::newRow("advanced options") << "frmFF";
     }
 
     void escClosesEachDialogWithoutStoring()
@@ -326,8 +328,13 @@ class KeyboardTest : public QObject {
             dialog = std::make_unique<Form2>(program.state, &main);
         else if (window == QLatin1String("Form3"))
             dialog = std::make_unique<Form3>(program.state, main.windowIcon(), &main);
-        else
+        else if (window == QLatin1String("Form4"))
             dialog = std::make_unique<Form4>(program.state, &main);
+        else if (window == QLatin1String("frmInput2"))
+            dialog = std::make_unique<frmInput2>(program.state, &main);
+        else
+            dialog = std::make_unique<frmFF>(program.state, &main);
+        const auto pendingBefore = program.state.PendingValues;
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         QWidget* target = dialog->focusWidget() ? dialog->focusWidget() : dialog.get();
@@ -335,6 +342,8 @@ class KeyboardTest : public QObject {
         QTRY_VERIFY(!dialog->isVisible());
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
         QVERIFY(!program.state.SettingsChanged);
+        QVERIFY(program.state.PendingValues == pendingBefore);
+        QVERIFY(program.state.InputChoice.isEmpty());
         QVERIFY(!QFile::exists(program.state.Path(QStringLiteral("Config/Quorvantix.ini"))));
     }
 
