@@ -1,7 +1,7 @@
 #include "options/Form2.h"
 
 #include "input/InputPage.h"
-#include "options/ClickLabel.h"
+#include "platform/LinkLabel.h"
 #include "options/core/OptionsLogic.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowPlacement.h"
@@ -127,7 +127,7 @@ void Form2::BuildFrame()
         button->setFixedSize(buttonSize);
     strip->addStretch(1);
 
-    lblGameDef = new ClickLabel(this);
+    lblGameDef = new LinkLabel(QString(), this);
     lblGameDef->setObjectName(QStringLiteral("lblGameDef"));
     lblGameDef->setText(QStringLiteral("Revert to defaults"));
     lblGameDef->hide();
@@ -376,7 +376,7 @@ void Form2::ConnectSignals()
         connect(optOPT[i], &QToolButton::clicked, this, [this, i] { optOPT_Click(i); });
     connect(cmdSave, &QPushButton::clicked, this, &Form2::cmdSave_Click);
     connect(btnCancel, &QPushButton::clicked, this, &Form2::btnCancel_Click);
-    connect(lblGameDef, &ClickLabel::clicked, this, &Form2::lblGameDef_Click);
+    connect(lblGameDef, &LinkLabel::clicked, this, &Form2::lblGameDef_Click);
 
     connect(chkCustRes, &QCheckBox::toggled, this, &Form2::chkCustRes_Click);
     connect(chkFullscreen, &QCheckBox::toggled, this, &Form2::chkFullscreen_Click);

@@ -5,7 +5,7 @@
 #include "app/Form3.h"
 #include "app/core/AppState.h"
 #include "input/InputPage.h"
-#include "input/LinkLabel.h"
+#include "platform/LinkLabel.h"
 #include "input/frmFF.h"
 #include "input/frmInput2.h"
 #include "platform/WindowPlacement.h"
