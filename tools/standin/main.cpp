@@ -1,9 +1,110 @@
-// Placeholder stand-in emulator: prints a banner, a divider and no games.
-#include <cstdio>
+// Stand-in emulator: prints a game catalogue and "plays" a ROM archive, steered by its settings.
+#include "GameWindow.h"
+#include "StandinOutput.h"
+#include "StandinSettings.h"
 
-int main()
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QStringList>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
+using namespace qvx::standin;
+
+namespace {
+
+[[noreturn]] void CrashNow()
 {
-    std::printf("Quorvantix: A Retro 3D-Era Arcade Emulator (Version 0.3a)\r\n");
-    std::printf("-------         -----\r\n");
-    return 0;
+#ifdef Q_OS_UNIX
+    // A deliberate crash must not leave core files in the caller's folders.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+#endif
+    std::abort();
+}
+
+void WriteStdout(const QByteArray& bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const size_t n = std::fwrite(bytes.constData() + written, 1, size_t(bytes.size() - written), stdout);
+        if (n == 0)
+            break;
+        written += qsizetype(n);
+    }
+    std::fflush(stdout);
+}
+
+int RunCatalogue(const StandinSettings& settings, int exitCode)
+{
+    const QString outputFile = settings.value(QStringLiteral("output_file"));
+    if (!outputFile.isEmpty()) {
+        QFile file(outputFile);
+        if (file.open(QIODevice::ReadOnly))
+            WriteStdout(file.readAll());
+    } else {
+        WriteStdout(BuildCatalogueOutput(settings));
+    }
+    if (settings.flag(QStringLiteral("catalogue_log")))
+        LeaveErrorLog(settings, GameRequest{QString(), QStringLiteral("DirectInput")},
+                      QDateTime::currentDateTime());
+    return exitCode;
+}
+
+int RunGame(int argc, char** argv, const StandinSettings& settings, const QStringList& arguments,
+            int exitCode)
+{
+    const QDateTime started = QDateTime::currentDateTime();
+    const GameRequest request = ParseGameArguments(arguments);
+    if (request.RomPath.isEmpty()) {
+        std::fputs("usage: Quorvantix -print-games | Quorvantix <rom archive> "
+                   "[-input-system=xinput|-input-system=rawinput]\n",
+                   stderr);
+        return settings.has(QStringLiteral("exit_code")) ? exitCode : 1;
+    }
+
+    if (settings.has(QStringLiteral("run_seconds")) &&
+        !settings.value(QStringLiteral("run_seconds")).trimmed().isEmpty()) {
+        bool ok = false;
+        const double seconds = settings.value(QStringLiteral("run_seconds")).trimmed().toDouble(&ok);
+        if (ok && seconds > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(qint64(seconds * 1000)));
+    } else {
+        QApplication app(argc, argv);
+        GameWindow window(TitleForArchive(settings, request.RomPath), request.RomPath, request.InputSystem,
+                          settings.version());
+        window.show();
+        app.exec();
+    }
+    LeaveErrorLog(settings, request, started);
+    return exitCode;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // No application object yet: the catalogue run must not start any window toolkit.
+    const StandinSettings settings(ExecutableFolder(argc > 0 ? argv[0] : nullptr));
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+
+    LogArguments(settings, arguments);
+    if (settings.flag(QStringLiteral("crash")))
+        CrashNow();
+    const int exitCode = int(settings.number(QStringLiteral("exit_code"), 0));
+
+    bool catalogue = false;
+    for (const QString& argument : std::as_const(arguments))
+        catalogue = catalogue || argument.compare(QLatin1String("-print-games"), Qt::CaseInsensitive) == 0;
+    return catalogue ? RunCatalogue(settings, exitCode) : RunGame(argc, argv, settings, arguments, exitCode);
 }

@@ -8,17 +8,21 @@ namespace qvx {
 
 // What the reader does to the main window while it reads (list filter button, language menu).
 struct ConfigReaderHooks {
-    std::function<void(int)> selectGameListOption;  // optGames index 0 or 1, while GameListPref is 9
-    std::function<void(int)> checkLanguageEntry;    // mLang entry 0..2 to check, -1 for none
+    std::function<void(int)> selectGameListOption; // optGames index 0 or 1, while GameListPref is 9
+    std::function<void(int)> checkLanguageEntry;   // mLang entry 0..2 to check, -1 for none
 };
 
 struct ConfigParseOutcome {
-    bool markerFound = false;  // the file carries "Quorvantix UI®"
-    bool failed = false;       // reading stopped at a failure
+    bool markerFound = false; // the file carries "Quorvantix UI®"
+    bool failed = false;      // reading stopped at a failure
 };
 
 // Path of Config/Quorvantix.ini as it is found (letter case ignored), or the path to create.
 QString ConfigFilePath(const AppState& state);
+// The real Config folder (letter case ignored), empty when there is none.
+QString ConfigFolderPath(const AppState& state);
+// Path of Config/Quorvantix.ini.bak beside the configuration file.
+QString ConfigBackupPath(const AppState& state);
 
 // Reads a text file as UTF-8 (Windows-1252 when it is not valid UTF-8) and joins its lines,
 // each followed by CR LF; CR LF, LF and CR all end a line. false when it cannot be read.
@@ -28,8 +32,7 @@ bool ReadTextFileLines(const QString& path, QString& text);
 QString ParseSettingValue(const QString& line);
 
 // Takes the whole file apart into state (settings, sections, folders, play log, preferences).
-ConfigParseOutcome ParseConfigText(AppState& state, const QString& text,
-                                   const ConfigReaderHooks& hooks = {});
+ConfigParseOutcome ParseConfigText(AppState& state, const QString& text, const ConfigReaderHooks& hooks = {});
 
 // Start-up's reading step: reads and parses the file, copies a foreign or failed file to the
 // backup name; with no file, gives the global section the default inputs.
@@ -40,5 +43,9 @@ QString BuildConfigText(const AppState& state);
 
 // Replaces the configuration file atomically; false (and the old file whole) on any failure.
 bool WriteConfigFile(const AppState& state);
+
+// Test seam: with bytes >= 0 every file write of this module stops after that many bytes and
+// fails as a full disk would; -1 restores normal writing.
+void FailConfigWritesAfter(qint64 bytes);
 
 } // namespace qvx

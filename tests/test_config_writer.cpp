@@ -1,0 +1,360 @@
+#include "TestPaths.h"
+#include "settings/core/ConfigFile.h"
+#include "settings/core/SettingsOps.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+using namespace qvx;
+
+namespace {
+
+QByteArray DefaultsFixture()
+{
+    return test::ReadFile(QStringLiteral(QVX_TEST_DATA_DIR "/config/defaults.ini"));
+}
+
+QStringList ConfigFolderEntries(const QString& programFolder)
+{
+    return QDir(programFolder + QStringLiteral("/Config"))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+const QString kLauncherBlock = QStringLiteral(";*** QFE configuration\r\n;****\r\n");
+
+// Everything after the launcher block's decoration.
+QString LauncherTail(const QString& text)
+{
+    const qsizetype at = text.indexOf(kLauncherBlock);
+    return at < 0 ? QStringLiteral("<no launcher block>") : text.mid(at + kLauncherBlock.size());
+}
+
+} // namespace
+
+class ConfigWriterTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void cleanup() { FailConfigWritesAfter(-1); }
+
+    void defaultsAloneMatchTheFixture()
+    {
+        const QByteArray fixture = DefaultsFixture();
+        QVERIFY(!fixture.isEmpty());
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Config")));
+        AppState state = test::MakeState(dir.path());
+        QCOMPARE(BuildConfigText(state).toUtf8(), fixture);
+        QVERIFY(WriteConfigFile(state));
+        QCOMPARE(test::ReadFile(dir.filePath(QStringLiteral("Config/Quorvantix.ini"))), fixture);
+        QCOMPARE(ConfigFolderEntries(dir.path()), QStringList{QStringLiteral("Quorvantix.ini")});
+    }
+
+    void defaultsHold84InputLines()
+    {
+        AppState state = test::MakeState(QStringLiteral("/nowhere"));
+        const QStringList lines = BuildConfigText(state).split(QStringLiteral("\r\n"));
+        int inputs = 0;
+        for (const QString& line : lines)
+            inputs += line.startsWith(QStringLiteral("Input"));
+        QCOMPARE(inputs, 84);
+        QVERIFY(!BuildConfigText(state).contains(QStringLiteral("NONE")));
+        QVERIFY(BuildConfigText(state).endsWith(QStringLiteral(";****\r\n\r\n")));
+    }
+
+    void globalGeneralSettings()
+    {
+        AppState state = test::MakeState(QStringLiteral("/nowhere"));
+        state.Settings[1].Entries[0].Value = QStringLiteral("496"); // equal to the default
+        state.Settings[1].Entries[1].Value = QStringLiteral("480");
+        state.Settings[1].Entries[28].Value = QStringLiteral("1");
+        state.Settings[1].Entries[6].Value = QStringLiteral("/shaders/crt frag.glsl");
+        const QString text = BuildConfigText(state);
+        // Index order, not the order in which the values were set.
+        QVERIFY(
+            text.contains(QStringLiteral(";*** User preferences\r\n;****\r\n\r\n"
+                                         "YResolution = 480\r\n"
+                                         "FragmentShader = /shaders/crt frag.glsl\r\n"
+                                         "Crosshairs = 1\r\n"
+                                         "\r\n\r\n;****\r\n;*** General input configuration\r\n;****\r\n\r\n"
+                                         "InputStart1 = ")));
+        QVERIFY(!text.contains(QStringLiteral("XResolution")));
+    }
+
+    void globalInputs()
+    {
+        AppState state = test::MakeState(QStringLiteral("/nowhere"));
+        state.Settings[1].Entries[30].Value = QStringLiteral("\"KEY_Q\"");
+        state.Settings[1].Entries[31].Value = QStringLiteral("\"NONE\"");  // default is an assignment
+        state.Settings[1].Entries[74].Value = QStringLiteral("\"KEY_G\""); // default is NONE
+        state.Settings[1].Entries[32].Value = state.Settings[0].Entries[32].Value;
+        const QString text = BuildConfigText(state);
+        QVERIFY(text.contains(QStringLiteral(";****\r\n\r\nInputStart1 = \"KEY_Q\"\r\n"
+                                             "InputCoin1 = \"KEY_3,JOY1_BUTTON10\"\r\n")));
+        QVERIFY(!text.contains(QStringLiteral("InputStart2")));
+        QVERIFY(text.contains(
+            QStringLiteral("\r\nInputGearShiftN = \"KEY_T\"\r\nInputGearShiftDown = \"KEY_G\"\r\n"
+                           "InputVR1 = ")));
+        QVERIFY(!text.contains(QStringLiteral("InputGearShiftUp")));
+    }
+
+    void gameSections()
+    {
+        AppState state = test::MakeState(QStringLiteral("/nowhere"));
+        int s = state.Settings.AppendSection(QStringLiteral("game1"));
+        state.Settings[s].Entries[0].Value = QStringLiteral("800");
+        state.Settings[s].Entries[27].Value = QStringLiteral("4");
+        state.Settings[s].Entries[28].Value = QStringLiteral("1"); // lives only in the global section
+        state.Settings[s].Entries[29].Value = QStringLiteral("0");
+        state.Settings[s].Entries[30].Value = QStringLiteral("\"KEY_F12\"");
+        state.Settings[s].InputMethod = 2;
+        state.Settings.AppendSection(QStringLiteral("game2"));
+        const QString text = BuildConfigText(state);
+        QVERIFY(text.contains(QStringLiteral("InputAutoTrigger2 = 0\r\n"
+                                             "\r\n\r\n[ game1 ]\r\n\r\n"
+                                             "XResolution = 800\r\n"
+                                             "InputMouseYDeadZone = 4\r\n"
+                                             "Vsync = 0\r\n"
+                                             "\r\n\r\n[ game2 ]\r\n\r\n"
+                                             "\r\n\r\n;****\r\n;*** QFE configuration\r\n;****\r\n\r\n")));
+        QVERIFY(!text.contains(QStringLiteral("Crosshairs")));
+        QVERIFY(!text.contains(QStringLiteral("KEY_F12")));
+        QVERIFY(!text.contains(QStringLiteral("InputMethod")));
+    }
+
+    void launcherBlock_data()
+    {
+        QTest::addColumn<int>("pref");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("roms"); // slots 1 to 4
+        QTest::addColumn<QStringList>("snaps");
+        QTest::addColumn<QStringList>("log"); // game, count, seconds per slot
+        QTest::addColumn<int>("inputMethod");
+        QTest::addColumn<QString>("tail");
+        const QStringList none{"", "", "", ""};
+        QTest::newRow("nothing") << 0 << 0 << none << none << QStringList() << 0 << "\r\n";
+        QTest::newRow("filter and language")
+            << 1 << 2 << none << none << QStringList() << 0 << ";GameListPref=1\r\n;QFELanguage=2\r\n\r\n";
+        QTest::newRow("two folders, slot 4 set") << 0 << 0 << QStringList{"/r1", "/r2", "", "/r4"} << none
+                                                 << QStringList() << 0 << ";ROMpaths=/r1*/r2\r\n\r\n";
+        QTest::newRow("four folders give three")
+            << 0 << 0 << QStringList{"/r 1", "/r2", "/r3", "/r4"} << QStringList{"/s1", "", "", ""}
+            << QStringList() << 0 << ";ROMpaths=/r 1*/r2*/r3\r\n;SNAPpaths=/s1\r\n\r\n";
+        QTest::newRow("slot 1 empty writes nothing")
+            << 0 << 0 << QStringList{"", "/r2", "", ""} << none << QStringList() << 0 << "\r\n";
+        QTest::newRow("play log and input method")
+            << 0 << 1 << none << none << QStringList{"game1,2,121", "game2,1,30"} << 2
+            << ";QFELanguage=1\r\n;GameTimeLog=game1,2,121*game2,1,30\r\n;InputMethod=2\r\n\r\n";
+        QTest::newRow("everything")
+            << 1 << 1 << QStringList{"/r1", "", "", ""} << QStringList{"/s1", "/s2", "", ""}
+            << QStringList{"game1,1,25"} << 1
+            << ";GameListPref=1\r\n;QFELanguage=1\r\n;ROMpaths=/r1\r\n;SNAPpaths=/s1*/s2\r\n"
+               ";GameTimeLog=game1,1,25\r\n;InputMethod=1\r\n\r\n";
+    }
+    void launcherBlock()
+    {
+        QFETCH(int, pref);
+        QFETCH(int, language);
+        QFETCH(QStringList, roms);
+        QFETCH(QStringList, snaps);
+        QFETCH(QStringList, log);
+        QFETCH(int, inputMethod);
+        QFETCH(QString, tail);
+        AppState state = test::MakeState(QStringLiteral("/nowhere"));
+        state.GameListPref = quint8(pref);
+        state.Language = quint8(language);
+        for (int n = 1; n <= 4; ++n) {
+            state.RomPaths[n] = roms[n - 1];
+            state.SnapPaths[n] = snaps[n - 1];
+        }
+        for (int k = 0; k < log.size(); ++k) {
+            const QStringList parts = log[k].split(QLatin1Char(','));
+            state.PlayLog[k] = PlayLogEntry{parts[0], parts[1], parts[2]};
+        }
+        state.Settings[1].InputMethod = quint8(inputMethod);
+        QCOMPARE(LauncherTail(BuildConfigText(state)), tail);
+    }
+
+    void roundTripKeepsEverythingInForce()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Config")));
+        const QVector<GameEntry> games{{QStringLiteral("Zorbhex Rally"), QStringLiteral("zorbhex")},
+                                       {QStringLiteral("Tallwick"), QStringLiteral("tallwick")},
+                                       {QStringLiteral("Mirelup 2"), QStringLiteral("mirelup2")},
+                                       {QStringLiteral("Unconfigured"), QStringLiteral("plainone")}};
+
+        AppState before = test::MakeState(dir.path());
+        before.GameList = games;
+        RestoreDefaultInputs(before);
+        SettingsSection& global = before.Settings[1];
+        global.Entries[0].Value = QStringLiteral("1280");
+        global.Entries[1].Value = QStringLiteral("1024");
+        global.Entries[6].Value = QStringLiteral("/shaders/crt.glsl");
+        global.Entries[15].Value = QStringLiteral("70");
+        global.Entries[28].Value = QStringLiteral("1");
+        global.Entries[29].Value = QStringLiteral("0");
+        global.Entries[30].Value = QStringLiteral("\"KEY_ENTER,JOY1_BUTTON1\"");
+        global.Entries[74].Value = QStringLiteral("\"KEY_G\"");
+        global.Entries[126].Value = QStringLiteral("1");
+        global.InputMethod = 2;
+        // Sections out of catalogue order, as the options dialog's revert leaves them.
+        int s = before.Settings.AppendSection(QStringLiteral("mirelup2"));
+        before.Settings[s].Entries[4].Value = QStringLiteral("1");
+        before.Settings[s].Entries[29].Value = QStringLiteral("1");
+        s = before.Settings.AppendSection(QStringLiteral("zorbhex"));
+        before.Settings[s].Entries[0].Value = QStringLiteral("640");
+        before.Settings[s].Entries[8].Value = QStringLiteral("35");
+        before.Settings[s].Entries[27].Value = QStringLiteral("3");
+        before.Settings.AppendSection(QStringLiteral("tallwick"));
+        for (int n = 1; n <= 3; ++n) {
+            before.RomPaths[n] = QStringLiteral("/games/roms %1").arg(n);
+            before.SnapPaths[n] = n < 3 ? QStringLiteral("/games/snaps%1").arg(n) : QString();
+        }
+        before.IconPaths[1] = QStringLiteral("/games/icons \u00E9t\u00E9");
+        before.PlayLog[0] = {QStringLiteral("zorbhex"), QStringLiteral("4"), QStringLiteral("930")};
+        before.PlayLog[1] = {QStringLiteral("tallwick"), QStringLiteral("1"), QStringLiteral("21")};
+        before.GameListPref = 1;
+        before.Language = 2;
+        QVERIFY(WriteConfigFile(before));
+
+        AppState after = test::MakeState(dir.path());
+        after.GameList = games;
+        LoadConfigFile(after);
+
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Config/Quorvantix.ini.bak"))));
+        QCOMPARE(after.Settings.count(), before.Settings.count());
+        for (int i = 2; i < before.Settings.count(); ++i)
+            QCOMPARE(after.Settings[i].Name, before.Settings[i].Name);
+        QCOMPARE(after.Settings[1].Name, QStringLiteral("Global"));
+        QCOMPARE(after.Settings[1].InputMethod, quint8(2));
+        for (int target = -1; target < games.size(); ++target) {
+            before.ConfigTarget = after.ConfigTarget = target < 0 ? kGlobalTarget : quint8(target);
+            for (int i = 0; i < kEntryCount; ++i) {
+                const QString want = GetEffectiveValue(before, quint8(i));
+                QVERIFY2(GetEffectiveValue(after, quint8(i)) == want,
+                         qPrintable(QStringLiteral("target %1 entry %2").arg(target).arg(i)));
+                QCOMPARE(after.WorkingValues[i], before.WorkingValues[i]);
+            }
+        }
+        QCOMPARE(after.RomPaths, before.RomPaths);
+        QCOMPARE(after.SnapPaths, before.SnapPaths);
+        QCOMPARE(after.IconPaths, before.IconPaths);
+        for (int k = 0; k < kPlayLogSlots; ++k) {
+            QCOMPARE(after.PlayLog[k].Game, before.PlayLog[k].Game);
+            QCOMPARE(after.PlayLog[k].Count, before.PlayLog[k].Count);
+            QCOMPARE(after.PlayLog[k].Seconds, before.PlayLog[k].Seconds);
+        }
+        QCOMPARE(int(after.GameListPref), 1);
+        QCOMPARE(int(after.Language), 2);
+    }
+
+    void roundTripDropsWhatTheWriterLeavesOut()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Config")));
+        AppState before = test::MakeState(dir.path());
+        before.GameList = {{QStringLiteral("Tallwick"), QStringLiteral("tallwick")}};
+        before.Settings[1].Entries[31].Value = QStringLiteral("\"NONE\"");
+        const int s = before.Settings.AppendSection(QStringLiteral("tallwick"));
+        before.Settings[s].Entries[28].Value = QStringLiteral("1");
+        before.Settings[s].Entries[30].Value = QStringLiteral("\"KEY_F12\"");
+        before.Settings[s].InputMethod = 1;
+        QVERIFY(WriteConfigFile(before));
+
+        AppState after = test::MakeState(dir.path());
+        after.GameList = before.GameList;
+        LoadConfigFile(after);
+        QCOMPARE(after.Settings[1].Entries[31].Value, QString()); // the NONE line was not written
+        QCOMPARE(after.Settings[1].Entries[30].Value, after.Settings[0].Entries[30].Value);
+        QCOMPARE(after.Settings[2].Entries[28].Value, QString());
+        QCOMPARE(after.Settings[2].Entries[30].Value, QString());
+        QCOMPARE(after.Settings[2].InputMethod, quint8(0));
+    }
+
+    void writesUtf8WithCrLf()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Config")));
+        AppState state = test::MakeState(dir.path());
+        state.RomPaths[1] = QStringLiteral("/jeux/caf\u00E9");
+        QVERIFY(WriteConfigFile(state));
+        const QByteArray bytes = test::ReadFile(dir.filePath(QStringLiteral("Config/Quorvantix.ini")));
+        QVERIFY(bytes.contains("Quorvantix UI\xC2\xAE (v0.9 build 151)\r\n"));
+        QVERIFY(bytes.contains(";ROMpaths=/jeux/caf\xC3\xA9\r\n"));
+        QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+    }
+
+    void replacesTheFileFoundInOtherLetterCase()
+    {
+        QTemporaryDir dir;
+        test::WriteFile(dir.filePath(QStringLiteral("config/quorvantix.INI")), "old");
+        AppState state = test::MakeState(dir.path());
+        QVERIFY(WriteConfigFile(state));
+        QCOMPARE(test::ReadFile(dir.filePath(QStringLiteral("config/quorvantix.INI"))), DefaultsFixture());
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("config"))).entryList(QDir::Files),
+                 QStringList{QStringLiteral("quorvantix.INI")});
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("Config"))));
+    }
+
+    void missingConfigFolderFails()
+    {
+        QTemporaryDir dir;
+        AppState state = test::MakeState(dir.path());
+        QVERIFY(!WriteConfigFile(state));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    void configPathBlockedByAFile()
+    {
+        QTemporaryDir dir;
+        test::WriteFile(dir.filePath(QStringLiteral("Config")), "not a folder");
+        AppState state = test::MakeState(dir.path());
+        QVERIFY(!WriteConfigFile(state));
+        QCOMPARE(test::ReadFile(dir.filePath(QStringLiteral("Config"))), QByteArray("not a folder"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Config")});
+    }
+
+    void targetThatIsAFolderFails()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Config/Quorvantix.ini")));
+        test::WriteFile(dir.filePath(QStringLiteral("Config/Quorvantix.ini/inside.txt")), "kept");
+        AppState state = test::MakeState(dir.path());
+        QVERIFY(!WriteConfigFile(state));
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("Config/Quorvantix.ini"))).isDir());
+        QCOMPARE(test::ReadFile(dir.filePath(QStringLiteral("Config/Quorvantix.ini/inside.txt"))),
+                 QByteArray("kept"));
+        QCOMPARE(ConfigFolderEntries(dir.path()), QStringList{QStringLiteral("Quorvantix.ini")});
+    }
+
+    void writeErrorPartWayKeepsThePreviousFile_data()
+    {
+        QTest::addColumn<qint64>("failAfter");
+        QTest::newRow("nothing written") << qint64(0);
+        QTest::newRow("part of the text") << qint64(200);
+    }
+    void writeErrorPartWayKeepsThePreviousFile()
+    {
+        QFETCH(qint64, failAfter);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("Config/Quorvantix.ini"));
+        const QByteArray previous = "; previous settings\r\nXResolution = 640\r\n";
+        test::WriteFile(ini, previous);
+        AppState state = test::MakeState(dir.path());
+        FailConfigWritesAfter(failAfter);
+        QVERIFY(!WriteConfigFile(state));
+        QCOMPARE(test::ReadFile(ini), previous);
+        QCOMPARE(ConfigFolderEntries(dir.path()), QStringList{QStringLiteral("Quorvantix.ini")});
+
+        FailConfigWritesAfter(-1);
+        QVERIFY(WriteConfigFile(state));
+        QCOMPARE(test::ReadFile(ini), DefaultsFixture());
+        QCOMPARE(ConfigFolderEntries(dir.path()), QStringList{QStringLiteral("Quorvantix.ini")});
+    }
+};
+
+QVX_TEST_MAIN(ConfigWriterTest)
+#include "test_config_writer.moc"
