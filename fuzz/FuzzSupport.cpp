@@ -37,4 +37,17 @@ QByteArray Bytes(const uint8_t* data, size_t size)
     return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 }
 
+QString FirstDifference(const QString& a, const QString& b)
+{
+    const QStringList la = a.split(QStringLiteral("\r\n"));
+    const QStringList lb = b.split(QStringLiteral("\r\n"));
+    for (qsizetype i = 0; i < qMax(la.size(), lb.size()); ++i) {
+        const QString x = la.value(i, QStringLiteral("<none>"));
+        const QString y = lb.value(i, QStringLiteral("<none>"));
+        if (x != y)
+            return QStringLiteral("line %1: '%2' / '%3'").arg(i + 1).arg(x, y);
+    }
+    return QStringLiteral("no difference");
+}
+
 } // namespace qvx::fuzz

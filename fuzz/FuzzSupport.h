@@ -20,6 +20,9 @@ QString TextFileLines(const uint8_t* data, size_t size);
 
 QByteArray Bytes(const uint8_t* data, size_t size);
 
+// "line N: 'a' / 'b'" for the first line in which two texts differ.
+QString FirstDifference(const QString& a, const QString& b);
+
 } // namespace qvx::fuzz
 
 #define FUZZ_CHECK(cond, detail)                                                                             \

@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ConfigParseOutcome again = ParseConfigText(second, written);
     FUZZ_CHECK(again.markerFound, written);
     FUZZ_CHECK(!again.failed, written);
-    FUZZ_CHECK(BuildConfigText(second) == written, written);
+    const QString rewritten = BuildConfigText(second);
+    FUZZ_CHECK(rewritten == written, fuzz::FirstDifference(written, rewritten));
 
     FUZZ_CHECK(SectionNames(first) == SectionNames(second), SectionNames(first).join(QLatin1Char('|')) +
                                                                 QStringLiteral(" / ") +
