@@ -1,14 +1,16 @@
+#include "app/Form1.h"
 #include "app/core/AppState.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     qvx::AppState state;
     state.ProgramFolder = QCoreApplication::applicationDirPath();
-    QMainWindow window;  // placeholder until the main window lands
-    window.show();
+    qvx::Form1 window(state);
+    window.Form_Load();
+    if (window.hasEnded())
+        return 0;
     return app.exec();
 }

@@ -1,0 +1,553 @@
+#include "app/Form1.h"
+
+#include "app/Form3.h"
+#include "app/core/GameCatalogue.h"
+#include "app/core/MainWindowOps.h"
+#include "launch/core/LaunchCommand.h"
+#include "launch/frmGaming.h"
+#include "options/Form2.h"
+#include "platform/MessageBox.h"
+#include "platform/WindowPlacement.h"
+#include "settings/core/ConfigFile.h"
+#include "settings/core/Preferences.h"
+#include "settings/core/SettingsOps.h"
+#include "text/core/MessageCatalog.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+
+// Resources of a static library are registered by hand.
+static void InitAppResources()
+{
+    Q_INIT_RESOURCE(app);
+}
+
+namespace qvx {
+
+namespace {
+
+constexpr int kSnapshotWidth = 384;
+constexpr int kSnapshotHeight = 288;
+constexpr int kIconBox = 64;
+
+QFont InterfaceFont()
+{
+    if (QFontDatabase::families().contains(QStringLiteral("Verdana")))
+        return QFont(QStringLiteral("Verdana"), 9);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+template <typename T> T* Named(T* object, const char* name)
+{
+    object->setObjectName(QLatin1String(name));
+    return object;
+}
+
+} // namespace
+
+Form1::Form1(AppState& state) : QMainWindow(nullptr), m_state(state)
+{
+    InitAppResources();
+    EndProgram = [] { QCoreApplication::exit(0); };
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Quorvantix UI\u00AE"));
+    setWindowIcon(QIcon(QStringLiteral(":/app/quorvantix.png")));
+    setFont(InterfaceFont());
+    CreateLayout();
+    CreateMenus();
+    ConnectSignals();
+    InstallKeyPreview();
+    resize(780, 540);
+}
+
+void Form1::CreateLayout()
+{
+    auto* central = Named(new QWidget(this), "centralWidget");
+    setCentralWidget(central);
+    auto* outer = new QHBoxLayout(central);
+    outer->setContentsMargins(12, 10, 12, 12);
+    outer->setSpacing(14);
+
+    // Left: filter, list, count line.
+    auto* left = new QVBoxLayout;
+    left->setSpacing(6);
+    auto* filters = new QHBoxLayout;
+    optGames[0] = Named(new QRadioButton(QStringLiteral("All games"), central), "optGames0");
+    optGames[1] = Named(new QRadioButton(QStringLiteral("Only available"), central), "optGames1");
+    optGames[0]->setChecked(true);
+    filters->addWidget(optGames[0]);
+    filters->addWidget(optGames[1]);
+    filters->addStretch();
+    left->addLayout(filters);
+    lstGames = Named(new QListWidget(central), "lstGames");
+    lstGames->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstGames->setMinimumWidth(300);
+    lstGames->setUniformItemSizes(true);
+    left->addWidget(lstGames, 1);
+    Label1 = Named(new QLabel(QStringLiteral(" "), central), "Label1");
+    Label1->setFrameShape(QFrame::StyledPanel);
+    Label1->setFrameShadow(QFrame::Sunken);
+    Label1->setMinimumHeight(24);
+    auto* strip = new QHBoxLayout(Label1);
+    strip->setContentsMargins(4, 2, 4, 2);
+    lblInfo = Named(new QLabel(QStringLiteral(" 40 games listed"), Label1), "lblInfo");
+    strip->addWidget(lblInfo);
+    left->addWidget(Label1);
+    outer->addLayout(left, 1);
+
+    // Right: details panel and the two commands.
+    auto* right = new QVBoxLayout;
+    right->setSpacing(8);
+    lblGameTitle = Named(new QLabel(QStringLiteral("QUORVANTIX UI\u00AE"), central), "lblGameTitle");
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
+    lblGameTitle->setFont(titleFont);
+    lblGameTitle->setAlignment(Qt::AlignCenter);
+    lblGameTitle->setWordWrap(true);
+    lblGameTitle->setFixedWidth(kSnapshotWidth);
+    lblGameTitle->setMinimumHeight(44);
+    right->addWidget(lblGameTitle);
+
+    imgGames = Named(new QLabel(central), "imgGames");
+    imgGames->setFixedSize(kSnapshotWidth, kSnapshotHeight);
+    imgGames->setAlignment(Qt::AlignCenter);
+    imgGames->setStyleSheet(QStringLiteral("QLabel#imgGames { background: black; }"));
+    right->addWidget(imgGames);
+
+    imgDefault = Named(new QLabel(central), "imgDefault");
+    QImageReader reader(QStringLiteral(":/app/default-snapshot.jpg"));
+    reader.setScaledSize(imgGames->size());
+    imgDefault->setPixmap(QPixmap::fromImage(reader.read()));
+    imgDefault->hide();
+
+    auto* stats = new QHBoxLayout;
+    stats->setSpacing(10);
+    imgIcon = Named(new QLabel(central), "imgIcon");
+    imgIcon->setFixedSize(kIconBox, kIconBox);
+    imgIcon->setAlignment(Qt::AlignCenter);
+    stats->addWidget(imgIcon);
+    lblTP = Named(new QLabel(central), "lblTP");
+    lblTP->setMinimumHeight(kIconBox);
+    stats->addWidget(lblTP, 1);
+    right->addLayout(stats);
+    right->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    cmdConfGame =
+        Named(new QPushButton(QStringLiteral("Configure selected title..."), central), "cmdConfGame");
+    cmdPlay = Named(new QPushButton(QStringLiteral("PLAY!"), central), "cmdPlay");
+    QFont playFont = font();
+    playFont.setBold(true);
+    playFont.setPointSizeF(playFont.pointSizeF() * 1.25);
+    cmdPlay->setFont(playFont);
+    cmdPlay->setMinimumSize(130, 40);
+    cmdConfGame->setMinimumHeight(40);
+    cmdPlay->setDefault(true);
+    buttons->addWidget(cmdConfGame, 1);
+    buttons->addWidget(cmdPlay);
+    right->addLayout(buttons);
+    outer->addLayout(right);
+
+    imgGames->setPixmap(imgDefault->pixmap());
+    imgIcon->setPixmap(windowIconPixmap());
+}
+
+void Form1::CreateMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("menuBar"));
+    mFile = Named(bar->addMenu(QStringLiteral("&File")), "mFile");
+    mLanguage = Named(mFile->addMenu(QStringLiteral("&Language")), "mLanguage");
+    static const char* const kLangCaptions[3] = {"&English", "Portuguese", "&Spanish"};
+    for (int i = 0; i < 3; ++i) {
+        mLang[i] = mLanguage->addAction(QLatin1String(kLangCaptions[i]));
+        mLang[i]->setObjectName(QStringLiteral("mLang%1").arg(i));
+        mLang[i]->setCheckable(true);
+    }
+    mLang[0]->setChecked(true);
+    mUIcolor = Named(mFile->addMenu(QStringLiteral("&UI Color")), "mUIcolor");
+    mBlack = Named(mUIcolor->addAction(QStringLiteral("&Black")), "mBlack");
+    mWhite = Named(mUIcolor->addAction(QStringLiteral("W&hite")), "mWhite");
+    mWindows = Named(mUIcolor->addAction(QStringLiteral("&Windows")), "mWindows");
+    for (QAction* entry : {mBlack, mWhite, mWindows})
+        entry->setCheckable(true);
+    mWindows->setChecked(true);
+    // The colour choice has no command: shown, but unavailable.
+    mUIcolor->menuAction()->setEnabled(false);
+    mExit = Named(mFile->addAction(QStringLiteral("&Exit")), "mExit");
+
+    mTools = Named(bar->addMenu(QStringLiteral("&Tools")), "mTools");
+    mConfig = Named(mTools->addAction(QStringLiteral("&Options...")), "mConfig");
+    mLinea = Named(mTools->addSeparator(), "mLinea");
+    mClearNVRAM = Named(mTools->addAction(QStringLiteral("&Clear NVRAMs")), "mClearNVRAM");
+
+    mHelp = Named(bar->addMenu(QStringLiteral("&Help")), "mHelp");
+    mHomepage = Named(mHelp->addAction(QStringLiteral("&Quorvantix UI Homepage")), "mHomepage");
+    mAbout = Named(mHelp->addAction(QStringLiteral("&About...")), "mAbout");
+}
+
+void Form1::ConnectSignals()
+{
+    for (int i = 0; i < 2; ++i)
+        connect(optGames[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optGames_Click(i);
+        });
+    connect(lstGames, &QListWidget::currentRowChanged, this, &Form1::lstGames_Click);
+    connect(lstGames, &QListWidget::itemDoubleClicked, this, &Form1::lstGames_DblClick);
+    connect(cmdPlay, &QPushButton::clicked, this, &Form1::cmdPlay_Click);
+    connect(cmdConfGame, &QPushButton::clicked, this, &Form1::cmdConfGame_Click);
+    for (int i = 0; i < 3; ++i)
+        connect(mLang[i], &QAction::triggered, this, [this, i] { mLang_Click(i); });
+    connect(mExit, &QAction::triggered, this, &Form1::mExit_Click);
+    connect(mConfig, &QAction::triggered, this, &Form1::mConfig_Click);
+    connect(mClearNVRAM, &QAction::triggered, this, &Form1::mClearNVRAM_Click);
+    connect(mHomepage, &QAction::triggered, this, &Form1::mHomepage_Click);
+    connect(mAbout, &QAction::triggered, this, &Form1::mAbout_Click);
+}
+
+void Form1::InstallKeyPreview()
+{
+    // The window sees key presses before its controls; menus keep their own keys.
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>()) {
+        bool inMenu = false;
+        for (QWidget* w = child; w && w != this; w = w->parentWidget())
+            if (qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w))
+                inMenu = true;
+        if (!inMenu)
+            child->installEventFilter(this);
+    }
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && Form_KeyPress(watched, static_cast<QKeyEvent*>(event)->key()))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool Form1::Form_KeyPress(QObject* watched, int key)
+{
+    if (key == Qt::Key_Escape) {
+        endProgram();
+        return true;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    // A focused button takes Enter itself; elsewhere Enter presses PLAY!, the default button.
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (!button)
+        button = cmdPlay;
+    if (button->isEnabled())
+        button->click();
+    return true;
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    if (!m_ended) {
+        SavePreferences(m_state);
+        endProgram();
+    }
+    event->accept();
+}
+
+void Form1::endProgram()
+{
+    m_ended = true;
+    if (EndProgram)
+        EndProgram();
+}
+
+QPixmap Form1::windowIconPixmap() const
+{
+    return windowIcon().pixmap(48, 48);
+}
+
+void Form1::Form_Load()
+{
+    m_state.GameList.clear();
+    m_state.GameTableStarted = false;
+    m_state.EmulatorVersion.clear();
+    m_state.Settings.Reset();
+    m_state.RomPaths[0] = m_state.Path(QStringLiteral("roms"));
+    m_state.SnapPaths[0] = m_state.Path(QStringLiteral("snaps"));
+    m_state.IconPaths[0] = m_state.Path(QStringLiteral("icons"));
+    LoadBuiltInDefaults(m_state);
+    FillResolutionTable(m_state);
+    CreateFolders(m_state);
+    LoadConfiguration();
+    if (m_ended)
+        return;
+    ApplyCaptions();
+    if (!isVisible())
+        show();
+}
+
+void Form1::LoadConfiguration()
+{
+    ConfigReaderHooks hooks;
+    hooks.selectGameListOption = [this](int index) {
+        if (index >= 0 && index < 2)
+            optGames[index]->setChecked(true);
+    };
+    hooks.checkLanguageEntry = [this](int entry) { checkLanguageEntry(entry); };
+    LoadConfigFile(m_state, hooks);
+    LoadGameCatalogue();
+}
+
+void Form1::LoadGameCatalogue()
+{
+    const CatalogueResult result = RunGameCatalogue(m_state);
+    if (result.outcome != CatalogueOutcome::Read) {
+        const int message = result.outcome == CatalogueOutcome::EmulatorMissing ? 3 : 18;
+        MessageBox::show(this, LocalText(m_state.Language, 2), LocalText(m_state.Language, message),
+                         QMessageBox::Critical, QMessageBox::Ok);
+        endProgram();
+        return;
+    }
+    if (result.bannerSeen)
+        setWindowTitle(MainWindowTitle(m_state));
+    ScanRomFolders(m_state);
+    FillGameList();
+    show();
+}
+
+void Form1::FillGameList()
+{
+    imgIcon->setPixmap(windowIconPixmap());
+    imgGames->setPixmap(imgDefault->pixmap());
+    lblGameTitle->setText(LocalText(m_state.Language, 1));
+    lblTP->clear();
+
+    QVector<int> listed;
+    for (int i = 0; i < m_state.GameList.size(); ++i) {
+        const GameEntry& game = m_state.GameList[i];
+        if (!game.Title.isEmpty() && (game.Available || optGames[0]->isChecked()))
+            listed.append(i);
+    }
+    // Titles that compare equal keep catalogue order.
+    std::stable_sort(listed.begin(), listed.end(), [this](int a, int b) {
+        return QString::compare(m_state.GameList[a].Title, m_state.GameList[b].Title, Qt::CaseInsensitive) <
+               0;
+    });
+    {
+        const QSignalBlocker blocker(lstGames);
+        lstGames->clear();
+        for (int i : listed) {
+            auto* item = new QListWidgetItem(m_state.GameList[i].Title);
+            item->setData(Qt::UserRole, i);
+            lstGames->addItem(item);
+        }
+    }
+    if (listed.isEmpty()) {
+        lblInfo->clear();
+        cmdPlay->setEnabled(false);
+        cmdConfGame->setEnabled(false);
+        return;
+    }
+    lblInfo->setText(GameCountText(m_state.Language, listed.size()));
+    lstGames->setCurrentRow(0);
+    cmdConfGame->setEnabled(true);
+}
+
+void Form1::ApplyCaptions()
+{
+    const quint8 lang = m_state.Language;
+    setWindowTitle(MainWindowTitle(m_state));
+    mFile->setTitle(LocalText(lang, 100));
+    mLanguage->setTitle(LocalText(lang, 101));
+    mLang[0]->setText(LocalText(lang, 102));
+    mLang[1]->setText(LocalText(lang, 164));
+    mLang[2]->setText(LocalText(lang, 103));
+    mUIcolor->setTitle(LocalText(lang, 104));
+    mBlack->setText(LocalText(lang, 105));
+    mWhite->setText(LocalText(lang, 106));
+    mWindows->setText(LocalText(lang, 107));
+    mExit->setText(LocalText(lang, 108));
+    mTools->setTitle(LocalText(lang, 109));
+    mConfig->setText(LocalText(lang, 110));
+    mClearNVRAM->setText(LocalText(lang, 111));
+    mHelp->setTitle(LocalText(lang, 112));
+    mHomepage->setText(LocalText(lang, 113));
+    mAbout->setText(LocalText(lang, 114));
+    cmdPlay->setText(LocalText(lang, 115));
+    optGames[0]->setText(LocalText(lang, 116));
+    optGames[1]->setText(LocalText(lang, 117));
+    cmdConfGame->setText(LocalText(lang, 118));
+    FillGameList();
+    lstGames->setFocus();
+}
+
+int Form1::selectedGame() const
+{
+    const QListWidgetItem* item = lstGames->currentItem();
+    if (!item)
+        return -1;
+    bool ok = false;
+    const int game = item->data(Qt::UserRole).toInt(&ok);
+    return ok && game >= 0 && game < m_state.GameList.size() ? game : -1;
+}
+
+void Form1::optGames_Click(int index)
+{
+    if (m_state.GameListPref == 9)
+        return;
+    m_state.GameListPref = static_cast<quint8>(index);
+    FillGameList();
+    lstGames->setFocus();
+}
+
+void Form1::lstGames_Click()
+{
+    const int game = selectedGame();
+    if (game < 0)
+        return;
+    lblGameTitle->setText(lstGames->currentItem()->text());
+    ShowSnapshot(game);
+    ShowGameIcon(game);
+    ShowPlayStats();
+    cmdPlay->setEnabled(m_state.GameList[game].Available);
+}
+
+void Form1::lstGames_DblClick()
+{
+    const int game = selectedGame();
+    if (game >= 0 && m_state.GameList[game].Available)
+        cmdPlay_Click();
+}
+
+void Form1::ShowSnapshot(int game)
+{
+    FolderListingCache cache;
+    const QString path =
+        FindGameFile(m_state.SnapPaths, m_state.GameList[game].RomName, QStringLiteral(".jpg"), cache);
+    QImage picture;
+    if (!path.isEmpty()) {
+        // Decoded at the size shown, so a large snapshot costs no more than a small one.
+        QImageReader reader(path);
+        reader.setScaledSize(imgGames->size());
+        picture = reader.read();
+    }
+    // A damaged picture shows the default rather than the previous game's snapshot.
+    imgGames->setPixmap(picture.isNull() ? imgDefault->pixmap() : QPixmap::fromImage(picture));
+}
+
+void Form1::ShowGameIcon(int game)
+{
+    FolderListingCache cache;
+    const QString path =
+        FindGameFile(m_state.IconPaths, m_state.GameList[game].RomName, QStringLiteral(".ico"), cache);
+    QImage picture;
+    if (!path.isEmpty())
+        picture = QImageReader(path).read();
+    if (picture.isNull()) {
+        imgIcon->setPixmap(windowIconPixmap());
+        return;
+    }
+    if (picture.width() > kIconBox || picture.height() > kIconBox)
+        picture = picture.scaled(kIconBox, kIconBox, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    imgIcon->setPixmap(QPixmap::fromImage(picture));
+}
+
+void Form1::ShowPlayStats()
+{
+    const int game = selectedGame();
+    if (game < 0)
+        return;
+    // The label breaks lines at LF; the text keeps the CR LF of the design otherwise.
+    lblTP->setText(PlayStatsText(m_state, m_state.GameList[game].RomName)
+                       .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void Form1::cmdPlay_Click()
+{
+    const int game = selectedGame();
+    if (game < 0 || !m_state.GameList[game].Available)
+        return;
+    m_state.LaunchInfo = BuildLaunchInfo(m_state, game);
+    frmGaming dialog(m_state, lblGameTitle->text(), imgIcon->pixmap(), this);
+    CenterOverMainWindow(dialog, *this);
+    dialog.exec();
+    ShowPlayStats();
+}
+
+void Form1::cmdConfGame_Click()
+{
+    const int game = selectedGame();
+    if (game < 0)
+        return;
+    m_state.ConfigTarget = static_cast<quint8>(game);
+    Form2 dialog(m_state, this);
+    CenterOverMainWindow(dialog, *this);
+    dialog.exec();
+}
+
+void Form1::mConfig_Click()
+{
+    m_state.ConfigTarget = kGlobalTarget;
+    Form2 dialog(m_state, this);
+    CenterOverMainWindow(dialog, *this);
+    dialog.exec();
+    if (m_state.SettingsChanged) {
+        ScanRomFolders(m_state);
+        FillGameList();
+        m_state.SettingsChanged = false;
+    }
+}
+
+void Form1::checkLanguageEntry(int entry)
+{
+    for (int i = 0; i < 3; ++i)
+        mLang[i]->setChecked(i == entry);
+}
+
+void Form1::mLang_Click(int index)
+{
+    static constexpr quint8 kLanguageOfEntry[3] = {0, 2, 1};
+    checkLanguageEntry(index);
+    m_state.Language = kLanguageOfEntry[index];
+    ApplyCaptions();
+}
+
+void Form1::mExit_Click()
+{
+    endProgram();
+}
+
+void Form1::mClearNVRAM_Click()
+{
+    ClearNvramFiles(m_state);
+}
+
+void Form1::mHomepage_Click()
+{
+    QDesktopServices::openUrl(QUrl(QString::fromUtf8(QVX_HOMEPAGE)));
+}
+
+void Form1::mAbout_Click()
+{
+    Form3 dialog(m_state, windowIcon(), this);
+    CenterOverMainWindow(dialog, *this);
+    dialog.exec();
+}
+
+} // namespace qvx

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "app/core/AppState.h"
+
+#include <QMainWindow>
+#include <QPixmap>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+
+namespace qvx {
+
+// The main window: game list, details panel, menus; lives for the whole run.
+class Form1 : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit Form1(AppState& state);
+
+    // Ends the program at once; tests replace it. Runs after any fatal message was closed.
+    std::function<void()> EndProgram;
+    bool hasEnded() const { return m_ended; }
+
+    void Form_Load();
+    void LoadConfiguration();
+    void LoadGameCatalogue();
+    void FillGameList();
+    void ApplyCaptions();
+
+    void optGames_Click(int index);
+    void lstGames_Click();
+    void lstGames_DblClick();
+    void cmdPlay_Click();
+    void cmdConfGame_Click();
+    void mConfig_Click();
+    void mLang_Click(int index);
+    void mExit_Click();
+    void mClearNVRAM_Click();
+    void mHomepage_Click();
+    void mAbout_Click();
+
+    void ShowSnapshot(int game);
+    void ShowGameIcon(int game);
+    void ShowPlayStats();
+
+    // Design controls, named as in the window design.
+    QRadioButton* optGames[2] = {};
+    QListWidget* lstGames = nullptr;
+    QLabel* lblInfo = nullptr;
+    QLabel* Label1 = nullptr;
+    QPushButton* cmdPlay = nullptr;
+    QPushButton* cmdConfGame = nullptr;
+    QLabel* lblGameTitle = nullptr;
+    QLabel* imgGames = nullptr;
+    QLabel* imgDefault = nullptr;
+    QLabel* imgIcon = nullptr;
+    QLabel* lblTP = nullptr;
+
+    QMenu* mFile = nullptr;
+    QMenu* mLanguage = nullptr;
+    QAction* mLang[3] = {};
+    QMenu* mUIcolor = nullptr;
+    QAction* mBlack = nullptr;
+    QAction* mWhite = nullptr;
+    QAction* mWindows = nullptr;
+    QAction* mExit = nullptr;
+    QMenu* mTools = nullptr;
+    QAction* mConfig = nullptr;
+    QAction* mLinea = nullptr;
+    QAction* mClearNVRAM = nullptr;
+    QMenu* mHelp = nullptr;
+    QAction* mHomepage = nullptr;
+    QAction* mAbout = nullptr;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void CreateLayout();
+    void CreateMenus();
+    void ConnectSignals();
+    void InstallKeyPreview();
+    bool Form_KeyPress(QObject* watched, int key);
+    void endProgram();
+    int selectedGame() const;
+    void checkLanguageEntry(int entry);
+    QPixmap windowIconPixmap() const;
+
+    AppState& m_state;
+    bool m_ended = false;
+};
+
+} // namespace qvx

@@ -1,0 +1,194 @@
+#include "app/Form1.h"
+#include "app/core/GameCatalogue.h"
+#include "support/TestSupport.h"
+#include "text/core/MessageCatalog.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+#include <memory>
+
+using namespace qvx;
+
+namespace {
+
+void SavePicture(const QString& path, QColor colour, QSize size, const char* format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    test::WriteFile(path, "");
+    QVERIFY(image.save(path, format));
+}
+
+bool IsColour(const QImage& image, QColor colour)
+{
+    const QColor got = image.pixelColor(image.width() / 2, image.height() / 2);
+    return qAbs(got.red() - colour.red()) < 40 && qAbs(got.green() - colour.green()) < 40 &&
+           qAbs(got.blue() - colour.blue()) < 40;
+}
+
+// Main window over a program folder whose fake emulator lists the games red, blue and plain.
+struct Details {
+    QTemporaryDir dir;
+    AppState state;
+    std::unique_ptr<Form1> window;
+
+    Form1& start()
+    {
+        test::WriteFile(
+            dir.path() + "/catalogue.txt",
+            "-------         -----\r\nred             A Red Game\r\nblue            B Blue Game\r\n"
+            "plain           C Plain Game\r\n");
+        const QString script = dir.path() + "/Quorvantix";
+        test::WriteFile(script, "#!/bin/sh\ncat catalogue.txt\n");
+        QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+        state.ProgramFolder = dir.path();
+        window = std::make_unique<Form1>(state);
+        window->EndProgram = [] {};
+        window->Form_Load();
+        return *window;
+    }
+
+    void select(int row)
+    {
+        window->lstGames->setCurrentRow(-1);
+        window->lstGames->setCurrentRow(row);
+    }
+};
+
+} // namespace
+
+class GameDetailsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void findGameFileWalksTheSlots_data()
+    {
+        QTest::addColumn<QStringList>("slotFolders"); // "" ends the list
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("expected"); // relative real path or ""
+        QTest::newRow("only in slot 1") << QStringList{"snaps", "user", "", "", ""} << "user/game.jpg"
+                                        << "user/game.jpg";
+        QTest::newRow("slot ending with a separator")
+            << QStringList{"snaps", "user/", "", "", ""} << "user/game.jpg"
+            << "user/game.jpg";
+        QTest::newRow("other letter case") << QStringList{"snaps", "", "", "", ""} << "Snaps/GAME.JPG"
+                                           << "Snaps/GAME.JPG";
+        QTest::newRow("none anywhere") << QStringList{"snaps", "user", "", "", ""} << "other/game.jpg"
+                                       << "";
+        QTest::newRow("after an empty slot") << QStringList{"snaps", "", "user", "", ""} << "user/game.jpg"
+                                             << "";
+        QTest::newRow("slot 4 not looked at")
+            << QStringList{"snaps", "a", "b", "c", "user"} << "user/game.jpg"
+            << "";
+    }
+
+    void findGameFileWalksTheSlots()
+    {
+        QFETCH(QStringList, slotFolders);
+        QFETCH(QString, file);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        test::WriteFile(dir.path() + '/' + file, "picture");
+        FolderSlots folders;
+        for (int j = 0; j < kFolderSlots; ++j)
+            folders[j] = slotFolders[j].isEmpty() ? QString() : dir.path() + '/' + slotFolders[j];
+        FolderListingCache cache;
+        const QString found = FindGameFile(folders, "game", ".jpg", cache);
+        QCOMPARE(found, expected.isEmpty() ? QString() : dir.path() + '/' + expected);
+    }
+
+    void playStatsText_data()
+    {
+        QTest::addColumn<QStringList>("log"); // game,count,seconds per entry
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("725 seconds") << QStringList{"other,1,5", "game,4,725"} << "4"
+                                     << "0:12:05";
+        QTest::newRow("one hundred hours") << QStringList{"game,9,360000"} << "9"
+                                           << "100:00:00";
+        QTest::newRow("no entry") << QStringList{"other,3,30"} << "0"
+                                  << "0:00:00";
+        QTest::newRow("other letter case") << QStringList{"GAME,3,30"} << "0"
+                                           << "0:00:00";
+        QTest::newRow("after the first empty entry") << QStringList{"other,1,1", ",,", "game,2,60"} << "0"
+                                                     << "0:00:00";
+        QTest::newRow("time not a number") << QStringList{"game,2,abc"} << "2"
+                                           << "0:00:00";
+        QTest::newRow("count not a number") << QStringList{"game,x,61"} << "0"
+                                            << "0:01:01";
+        QTest::newRow("last match wins") << QStringList{"game,1,10", "game,2,3661"} << "2"
+                                         << "1:01:01";
+    }
+
+    void playStatsText()
+    {
+        QFETCH(QStringList, log);
+        QFETCH(QString, count);
+        QFETCH(QString, time);
+        AppState state;
+        for (int i = 0; i < log.size(); ++i) {
+            const QStringList f = log[i].split(',');
+            state.PlayLog[i] = {f[0], f[1], f[2]};
+        }
+        QCOMPARE(PlayStatsText(state, "game"), LocalText(0, 5) + count + "\r\n" + LocalText(0, 6) + time);
+        QCOMPARE(PlayStatsText(state, "game"), "Play Count: " + count + "\r\nPlay Time: " + time);
+    }
+
+    void detailsPanelShowsTheSelectedGame()
+    {
+        Details d;
+        Form1& w = d.start();
+        SavePicture(d.dir.path() + "/user/red.jpg", Qt::red, {1000, 700}, "JPG");
+        SavePicture(d.dir.path() + "/Icons/red.ico", Qt::green, {32, 32}, "ICO");
+        d.state.SnapPaths[1] = d.dir.path() + "/user/"; // a folder entry ending with a separator
+        d.state.PlayLog[0] = {"red", "4", "725"};
+        w.FillGameList();
+
+        QCOMPARE(w.lblGameTitle->text(), QStringLiteral("A Red Game"));
+        const QImage snapshot = w.imgGames->pixmap().toImage();
+        QCOMPARE(snapshot.size(), w.imgGames->size()); // decoded at the size shown
+        QVERIFY(IsColour(snapshot, Qt::red));
+        const QImage icon = w.imgIcon->pixmap().toImage();
+        QCOMPARE(icon.size(), QSize(32, 32));
+        QVERIFY(IsColour(icon, Qt::green));
+        QCOMPARE(w.lblTP->text(), QStringLiteral("Play Count: 4\nPlay Time: 0:12:05"));
+
+        d.select(2); // the plain game has neither picture nor play-log entry
+        QCOMPARE(w.lblGameTitle->text(), QStringLiteral("C Plain Game"));
+        QCOMPARE(w.imgGames->pixmap().toImage(), w.imgDefault->pixmap().toImage());
+        QCOMPARE(w.imgIcon->pixmap().toImage(), w.windowIcon().pixmap(48, 48).toImage());
+        QCOMPARE(w.lblTP->text(), QStringLiteral("Play Count: 0\nPlay Time: 0:00:00"));
+    }
+
+    void damagedPicturesShowTheDefaults()
+    {
+        Details d;
+        Form1& w = d.start();
+        SavePicture(d.dir.path() + "/Snaps/red.jpg", Qt::red, {200, 150}, "JPG");
+        test::WriteFile(d.dir.path() + "/Snaps/blue.jpg", QByteArray("\xFF\xD8 not really a picture", 24));
+        test::WriteFile(d.dir.path() + "/Icons/blue.ico", "broken icon");
+        d.select(0);
+        QVERIFY(IsColour(w.imgGames->pixmap().toImage(), Qt::red));
+        d.select(1);
+        QCOMPARE(w.lblGameTitle->text(), QStringLiteral("B Blue Game"));
+        QCOMPARE(w.imgGames->pixmap().toImage(), w.imgDefault->pixmap().toImage());
+        QCOMPARE(w.imgIcon->pixmap().toImage(), w.windowIcon().pixmap(48, 48).toImage());
+        QVERIFY(w.lblTP->text().startsWith(QStringLiteral("Play Count: 0")));
+    }
+
+    void defaultSnapshotIsAPictureOfItsOwn()
+    {
+        Details d;
+        Form1& w = d.start();
+        const QImage image = w.imgDefault->pixmap().toImage();
+        QCOMPARE(image.size(), w.imgGames->size());
+        QVERIFY(!image.isNull());
+        QVERIFY(!w.windowIcon().isNull());
+    }
+};
+
+QVX_TEST_MAIN(GameDetailsTest)
+#include "test_game_details.moc"

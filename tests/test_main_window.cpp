@@ -1,0 +1,529 @@
+#include "app/Form1.h"
+#include "app/Form3.h"
+#include "app/core/MainWindowOps.h"
+#include "launch/frmGaming.h"
+#include "options/Form2.h"
+#include "platform/MessageBox.h"
+#include "support/TestSupport.h"
+#include "text/core/MessageCatalog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using namespace qvx;
+
+namespace {
+
+using GameRows = QList<QPair<QString, QString>>; // ROM set name, title
+
+QByteArray Catalogue(const GameRows& games)
+{
+    QByteArray out = "Quorvantix: A Retro 3D-Era Arcade Emulator (Version 0.3a)\r\n\r\n"
+                     "ROM Set         Title\r\n-------         -----\r\n";
+    for (const auto& [rom, title] : games)
+        out += rom.leftJustified(16).toUtf8() + title.toUtf8() + "\r\n";
+    return out;
+}
+
+QSettings Store()
+{
+    const QString app = QStringLiteral("Quorvantix UI");
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, app, app);
+}
+
+// A temporary program folder with a fake emulator and the main window loaded from it.
+struct Launcher {
+    QTemporaryDir dir;
+    AppState state;
+    std::unique_ptr<Form1> window;
+    int ended = 0;
+
+    void install(const QByteArray& output, const QStringList& files = {})
+    {
+        test::WriteFile(dir.path() + "/catalogue.txt", output);
+        const QString script = dir.path() + "/Quorvantix";
+        test::WriteFile(script, "#!/bin/sh\ncat catalogue.txt\n");
+        QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+        for (const QString& file : files)
+            test::WriteFile(dir.path() + '/' + file, "data");
+    }
+
+    Form1& start()
+    {
+        state.ProgramFolder = dir.path();
+        window = std::make_unique<Form1>(state);
+        window->EndProgram = [this] { ++ended; };
+        window->Form_Load();
+        return *window;
+    }
+
+    template <typename T = QWidget> T* child(const char* name) const
+    {
+        return window->findChild<T*>(QLatin1String(name));
+    }
+
+    QStringList listed() const
+    {
+        QStringList out;
+        for (int i = 0; i < window->lstGames->count(); ++i)
+            out << window->lstGames->item(i)->text();
+        return out;
+    }
+};
+
+// Closes the next modal dialog of type T once it is shown, after check has looked at it. Polls,
+// since the input that opens the dialog may itself handle pending events first.
+QList<QPointer<QTimer>> g_pollers; // stopped after each test, so none outlives its flag
+
+template <typename T> void CloseNextDialog(bool& seen, std::function<void(T&)> check = {})
+{
+    auto* poll = new QTimer(qApp);
+    g_pollers.append(poll);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, tries, &seen, check] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (++*tries > 500)
+                poll->deleteLater();
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        seen = true;
+        if (check)
+            check(*dialog);
+        dialog->reject();
+    });
+    poll->start(10);
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init()
+    {
+        Store().clear();
+        MessageBox::clearLastShown();
+    }
+
+    void cleanup()
+    {
+        for (const QPointer<QTimer>& poll : std::as_const(g_pollers))
+            delete poll.data();
+        g_pollers.clear();
+        while (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    }
+
+    void firstRunCreatesTheWorkingFolders()
+    {
+        Launcher l;
+        QDir(l.dir.path()).mkdir("roms");
+        l.install(Catalogue({{"one", "One"}}));
+        l.start();
+        const QStringList folders =
+            QDir(l.dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        QCOMPARE(folders, (QStringList{"Config", "Icons", "Snaps", "roms"}));
+        QCOMPARE(l.ended, 0);
+        QVERIFY(l.window->isVisible());
+    }
+
+    void storedPreferencesSetTheFilterAndLanguageAtStart()
+    {
+        Launcher l;
+        l.install(Catalogue({{"one", "One"}, {"two", "Two"}}), {"roms/two.zip"});
+        test::WriteFile(l.dir.path() + "/Config/Quorvantix.ini",
+                        ";Quorvantix UI\xC2\xAE\r\n;GameListPref=1\r\n;QFELanguage=1\r\n");
+        Form1& w = l.start();
+        QVERIFY(w.optGames[1]->isChecked());
+        QCOMPARE(l.state.GameListPref, quint8(1));
+        QCOMPARE(l.listed(), QStringList{"Two"});
+        QCOMPARE(l.state.Language, quint8(1));
+        QVERIFY(w.mLang[2]->isChecked());
+        QVERIFY(!w.mLang[0]->isChecked());
+        QCOMPARE(w.cmdPlay->text(), QStringLiteral("JUGAR!"));
+        QCOMPARE(w.lblInfo->text(), " 1" + LocalText(1, 17));
+    }
+
+    void listIsSortedWithoutRegardToLetterCase()
+    {
+        Launcher l;
+        l.install(Catalogue({{"b", "beta"}, {"a", "Alpha"}, {"g", "gamma"}, {"a2", "alpha"}}));
+        Form1& w = l.start();
+        QCOMPARE(l.listed(), (QStringList{"Alpha", "alpha", "beta", "gamma"}));
+        QList<int> data;
+        for (int i = 0; i < w.lstGames->count(); ++i)
+            data << w.lstGames->item(i)->data(Qt::UserRole).toInt();
+        QCOMPARE(data, (QList<int>{1, 3, 0, 2})); // equal titles keep catalogue order
+        QCOMPARE(w.lstGames->currentRow(), 0);
+        QCOMPARE(w.lblGameTitle->text(), QStringLiteral("Alpha"));
+        QCOMPARE(l.child<QListWidget>("lstGames"), w.lstGames);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Quorvantix UI\u00AE  (Quorvantix 0.3a") + LocalText(0, 4));
+    }
+
+    void filterButtonsSwitchTheList()
+    {
+        Launcher l;
+        l.install(Catalogue({{"one", "One"}, {"two", "Two"}, {"three", "Three"}, {"empty", ""}}),
+                  {"ROMs/two.zip"});
+        Form1& w = l.start();
+        QCOMPARE(l.listed(), (QStringList{"One", "Three", "Two"}));
+        QCOMPARE(w.lblInfo->text(), " 3" + LocalText(0, 0));
+        QVERIFY(!w.cmdPlay->isEnabled()); // One has no archive
+        QVERIFY(w.cmdConfGame->isEnabled());
+
+        auto* only = l.child<QRadioButton>("optGames1");
+        QVERIFY(only);
+        QTest::mouseClick(only, Qt::LeftButton);
+        QCOMPARE(l.state.GameListPref, quint8(1));
+        QCOMPARE(l.listed(), QStringList{"Two"});
+        QCOMPARE(w.lblInfo->text(), " 1" + LocalText(0, 17));
+        QCOMPARE(w.lblInfo->text(), QStringLiteral(" 1 game listed"));
+        QVERIFY(w.cmdPlay->isEnabled());
+        QVERIFY(w.lstGames->hasFocus() || QApplication::focusWidget() == nullptr);
+
+        QTest::mouseClick(l.child<QRadioButton>("optGames0"), Qt::LeftButton);
+        QCOMPARE(l.state.GameListPref, quint8(0));
+        QCOMPARE(l.listed().size(), 3);
+    }
+
+    void countLineForTwelveGames()
+    {
+        GameRows rows;
+        for (int i = 0; i < 12; ++i)
+            rows.append(
+                {QStringLiteral("g%1").arg(i), QStringLiteral("Game %1").arg(i, 2, 10, QLatin1Char('0'))});
+        Launcher l;
+        l.install(Catalogue(rows));
+        Form1& w = l.start();
+        QCOMPARE(w.lblInfo->text(), QStringLiteral(" 12 games listed"));
+        QCOMPARE(GameCountText(2, 12), " 12" + LocalText(2, 0));
+    }
+
+    void emptyListState()
+    {
+        Launcher l;
+        l.install(Catalogue({{"one", "One"}, {"two", "Two"}}));
+        Form1& w = l.start();
+        w.optGames[1]->click();
+        QCOMPARE(w.lstGames->count(), 0);
+        QCOMPARE(w.lblInfo->text(), QString());
+        QCOMPARE(w.lblGameTitle->text(), QStringLiteral("NO GAMES AVAILABLE"));
+        QVERIFY(!w.cmdPlay->isEnabled());
+        QVERIFY(!w.cmdConfGame->isEnabled());
+        QCOMPARE(w.imgGames->pixmap().toImage(), w.imgDefault->pixmap().toImage());
+        QVERIFY(w.lblTP->text().isEmpty());
+        QVERIFY(w.imgDefault->isHidden());
+    }
+
+    void unavailableGameStartsNothing()
+    {
+        Launcher l;
+        l.install(Catalogue({{"one", "One"}}));
+        Form1& w = l.start();
+        QRect rect = w.lstGames->visualItemRect(w.lstGames->item(0));
+        bool seen = false;
+        CloseNextDialog<frmGaming>(seen);
+        // An item view takes a double-click only after the press that preceded it.
+        QTest::mouseClick(w.lstGames->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(w.lstGames->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::keyClick(w.lstGames, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QVERIFY(!seen);
+        QVERIFY(l.state.LaunchInfo.RomName.isEmpty());
+    }
+
+    void doubleClickAndEnterPlayAnAvailableGame()
+    {
+        Launcher l;
+        l.install(Catalogue({{"one", "One"}}), {"roms/one.zip"});
+        Form1& w = l.start();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QRect rect = w.lstGames->visualItemRect(w.lstGames->item(0));
+        bool seen = false;
+        CloseNextDialog<frmGaming>(seen);
+        // An item view takes a double-click only after the press that preceded it.
+        QTest::mouseClick(w.lstGames->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(w.lstGames->viewport(), Qt::LeftButton, {}, rect.center());
+        QTRY_VERIFY(seen);
+        QCOMPARE(l.state.LaunchInfo.RomName, QStringLiteral("one"));
+
+        l.state.LaunchInfo = {};
+        seen = false;
+        CloseNextDialog<frmGaming>(seen);
+        QTest::keyClick(w.lstGames, Qt::Key_Return);
+        QTRY_VERIFY(seen);
+        QCOMPARE(l.state.LaunchInfo.RomName, QStringLiteral("one"));
+
+        seen = false;
+        CloseNextDialog<frmGaming>(seen);
+        QTest::keyClick(w.optGames[0], Qt::Key_Enter);
+        QTRY_VERIFY(seen);
+    }
+
+    void enterOnConfigureButtonOpensTheGameOptions()
+    {
+        Launcher l;
+        l.install(Catalogue({{"one", "One"}, {"two", "Two"}}), {"roms/one.zip", "roms/two.zip"});
+        Form1& w = l.start();
+        w.show();
+        w.lstGames->setCurrentRow(1);
+        bool options = false;
+        bool gaming = false;
+        CloseNextDialog<Form2>(options);
+        CloseNextDialog<frmGaming>(gaming);
+        QTest::keyClick(w.cmdConfGame, Qt::Key_Return);
+        QTRY_VERIFY(options);
+        QVERIFY(!gaming);
+        QCOMPARE(l.state.ConfigTarget, quint8(1));
+    }
+
+    void globalOptionsSaveRescansTheFolders()
+    {
+        Launcher l;
+        l.install(Catalogue({{"one", "One"}}));
+        Form1& w = l.start();
+        w.optGames[1]->click();
+        QCOMPARE(w.lstGames->count(), 0);
+        bool seen = false;
+        const QString zip = l.dir.path() + "/ROMs/one.zip";
+        CloseNextDialog<Form2>(seen, [&](Form2&) {
+            QCOMPARE(l.state.ConfigTarget, quint8(254));
+            test::WriteFile(zip, "zip");
+            l.state.SettingsChanged = true;
+        });
+        w.mConfig->trigger();
+        QTRY_VERIFY(seen);
+        QCOMPARE(l.listed(), QStringList{"One"});
+        QVERIFY(!l.state.SettingsChanged);
+
+        // Left without saving: no scan.
+        QFile::remove(zip);
+        seen = false;
+        CloseNextDialog<Form2>(seen);
+        w.mConfig->trigger();
+        QTRY_VERIFY(seen);
+        QCOMPARE(l.listed(), QStringList{"One"});
+    }
+
+    void languageSwitchToPortuguese()
+    {
+        Launcher l;
+        l.install(Catalogue({{"one", "One"}, {"two", "Two"}}));
+        Form1& w = l.start();
+        auto* entry = l.child<QAction>("mLang1");
+        QVERIFY(entry);
+        entry->trigger();
+        QCOMPARE(l.state.Language, quint8(2));
+        QVERIFY(!w.mLang[0]->isChecked());
+        QVERIFY(w.mLang[1]->isChecked());
+        QVERIFY(!w.mLang[2]->isChecked());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Quorvantix UI\u00AE  (Quorvantix 0.3a detectado)"));
+        QCOMPARE(w.cmdPlay->text(), QStringLiteral("JOGAR!"));
+        QCOMPARE(w.optGames[0]->text(), LocalText(2, 116));
+        QCOMPARE(w.optGames[1]->text(), LocalText(2, 117));
+        QCOMPARE(w.cmdConfGame->text(), LocalText(2, 118));
+        QCOMPARE(w.mFile->title(), LocalText(2, 100));
+        QCOMPARE(w.mAbout->text(), LocalText(2, 114));
+        QCOMPARE(w.lblInfo->text(), QStringLiteral(" 2 jogos listados"));
+        QCOMPARE(w.lstGames->currentRow(), 0);
+
+        // The checked entry again still applies the captions.
+        w.lblInfo->clear();
+        w.mLang[1]->trigger();
+        QVERIFY(w.mLang[1]->isChecked());
+        QCOMPARE(w.lblInfo->text(), QStringLiteral(" 2 jogos listados"));
+
+        w.mLang[2]->trigger();
+        QCOMPARE(l.state.Language, quint8(1));
+        QCOMPARE(w.cmdPlay->text(), LocalText(1, 115));
+    }
+
+    void colourMenuIsShownDisabled()
+    {
+        Launcher l;
+        l.install(Catalogue({{"one", "One"}}));
+        Form1& w = l.start();
+        QVERIFY(w.mUIcolor->menuAction()->isVisible());
+        QVERIFY(!w.mUIcolor->menuAction()->isEnabled());
+        QVERIFY(w.mWindows->isChecked());
+        QVERIFY(l.child<QAction>("mLinea")->isSeparator());
+    }
+
+    void escEndsAtOnceWithoutStoring_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("game list") << "lstGames";
+        QTest::newRow("filter button") << "optGames1";
+        QTest::newRow("configure button") << "cmdConfGame";
+    }
+
+    void escEndsAtOnceWithoutStoring()
+    {
+        QFETCH(QString, focus);
+        Launcher l;
+        l.install(Catalogue({{"one", "One"}}));
+        l.start();
+        QTest::keyClick(l.child(qPrintable(focus)), Qt::Key_Escape);
+        QCOMPARE(l.ended, 1);
+        QVERIFY(!Store().contains("General/Language"));
+        l.window->close(); // the window goes away afterwards: no storing either
+        QVERIFY(!Store().contains("General/Language"));
+    }
+
+    void fileExitEndsWithoutStoring()
+    {
+        Launcher l;
+        l.install(Catalogue({{"one", "One"}}));
+        l.start();
+        l.child<QAction>("mExit")->trigger();
+        QCOMPARE(l.ended, 1);
+        QVERIFY(!Store().contains("General/GameListPref"));
+    }
+
+    void closeBoxStoresThePreferences()
+    {
+        Launcher l;
+        l.install(Catalogue({{"one", "One"}}));
+        Form1& w = l.start();
+        w.mLang[1]->trigger();
+        w.close();
+        QCOMPARE(l.ended, 1);
+        QCOMPARE(Store().value("General/Language").toString(), QStringLiteral("2"));
+        QCOMPARE(Store().value("General/GameListPref").toString(), QStringLiteral("0"));
+    }
+
+    void fatalConditionsEndWithTheirMessage_data()
+    {
+        QTest::addColumn<bool>("emulator");
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<int>("message");
+        QTest::newRow("missing emulator") << false << QByteArray() << 3;
+        QTest::newRow("single line without line end")
+            << true << QByteArray("Quorvantix: A Retro 3D-Era Arcade Emulator (Version 1.5)") << 18;
+        QTest::newRow("empty output") << true << QByteArray() << 18;
+    }
+
+    void fatalConditionsEndWithTheirMessage()
+    {
+        QFETCH(bool, emulator);
+        QFETCH(QByteArray, output);
+        QFETCH(int, message);
+        Launcher l;
+        if (emulator)
+            l.install(output);
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        l.start();
+        QCOMPARE(l.ended, 1);
+        const auto& shown = MessageBox::lastShown();
+        QVERIFY(shown.has_value());
+        QCOMPARE(shown->title, QStringLiteral("ERROR!"));
+        QCOMPARE(shown->text, LocalText(0, message));
+        QVERIFY(!shown->text.isEmpty());
+        QCOMPARE(shown->icon, QMessageBox::Critical);
+        QCOMPARE(shown->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(!l.window->isVisible());
+        QVERIFY(l.window->hasEnded());
+        l.window->close();
+        QCOMPARE(l.ended, 1);
+        QVERIFY(!Store().contains("General/Language"));
+    }
+
+    void clearNvramDeletesOnlyNvFiles()
+    {
+        Launcher l;
+        l.install(Catalogue({{"one", "One"}}),
+                  {"nvram/one.nv", "nvram/two.NV", "nvram/one.nvx", "nvram/keep.txt"});
+        Form1& w = l.start();
+        w.mClearNVRAM->trigger();
+        QStringList left = QDir(l.dir.path() + "/nvram").entryList(QDir::Files, QDir::Name);
+        QCOMPARE(left, (QStringList{"keep.txt", "one.nvx"}));
+        QCOMPARE(l.ended, 0);
+    }
+
+    void clearNvramWithoutFolderDoesNothing()
+    {
+        Launcher l;
+        l.install(Catalogue({{"one", "One"}}));
+        Form1& w = l.start();
+        w.mClearNVRAM->trigger();
+        QVERIFY(!QFileInfo::exists(l.dir.path() + "/NVRAM"));
+        QCOMPARE(l.ended, 0);
+    }
+
+    void aboutBoxShowsTheVersionAndClosesOnEsc()
+    {
+        Launcher l;
+        l.install(Catalogue({{"one", "One"}}));
+        Form1& w = l.start();
+        w.show();
+        QString version;
+        bool closed = false;
+        QTimer::singleShot(0, [&] {
+            auto* about = qobject_cast<Form3*>(QApplication::activeModalWidget());
+            if (!about)
+                return;
+            version = about->findChild<QLabel*>("Label4")->text();
+            QCOMPARE(about->windowTitle(), QStringLiteral("About"));
+            QTest::keyClick(about->findChild<QLabel*>("Label1"), Qt::Key_Escape);
+            closed = about->isHidden();
+        });
+        w.mAbout->trigger();
+        QTRY_VERIFY(closed);
+        QCOMPARE(version, QStringLiteral("v0.9 (build 151)"));
+        QCOMPARE(l.ended, 0); // Esc closed only the About box
+    }
+
+    void aboutBoxClosesOnDoubleClick()
+    {
+        Launcher l;
+        l.install(Catalogue({{"one", "One"}}));
+        Form1& w = l.start();
+        w.show();
+        bool closed = false;
+        QTimer::singleShot(0, [&] {
+            auto* about = qobject_cast<Form3*>(QApplication::activeModalWidget());
+            if (!about)
+                return;
+            QTest::keyClick(about, Qt::Key_A); // other keys do nothing
+            const bool stillOpen = about->isVisible();
+            QTest::mouseDClick(about->findChild<QLabel*>("Label4"), Qt::LeftButton);
+            closed = stillOpen && about->isHidden();
+        });
+        w.mAbout->trigger();
+        QTRY_VERIFY(closed);
+    }
+
+    void versionLineHasAtLeastThreeRevisionDigits_data()
+    {
+        QTest::addColumn<int>("revision");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("151") << 151 << "v3.0 (build 151)";
+        QTest::newRow("5") << 5 << "v3.0 (build 005)";
+        QTest::newRow("1234") << 1234 << "v3.0 (build 1234)";
+    }
+
+    void versionLineHasAtLeastThreeRevisionDigits()
+    {
+        QFETCH(int, revision);
+        QFETCH(QString, expected);
+        QCOMPARE(VersionLine(0, 3, 0, revision), expected);
+    }
+};
+
+QVX_TEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"
