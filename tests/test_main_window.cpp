@@ -54,7 +54,9 @@ struct Launcher {
     {
         test::WriteFile(dir.path() + "/catalogue.txt", output);
         const QString script = dir.path() + "/Quorvantix";
-        test::WriteFile(script, "#!/bin/sh\ncat catalogue.txt\n");
+        // A game run lasts a moment: the gaming window closes by itself once the emulator ends.
+        test::WriteFile(
+            script, "#!/bin/sh\nif [ \"$1\" = -print-games ]; then cat catalogue.txt; else sleep 0.5; fi\n");
         QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
         for (const QString& file : files)
             test::WriteFile(dir.path() + '/' + file, "data");

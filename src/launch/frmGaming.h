@@ -2,20 +2,69 @@
 
 #include "app/core/AppState.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QPixmap>
+#include <QProcess>
+#include <QTimer>
+
+class QFrame;
+class QLabel;
 
 namespace qvx {
 
 // The gaming window: runs the game in LaunchInfo while it is shown, with a clock.
+// It has no title bar; it is dragged by any free spot and closes itself when the game has ended.
 class frmGaming : public QDialog {
     Q_OBJECT
-public:
+  public:
     frmGaming(AppState& state, const QString& title, const QPixmap& icon, QWidget* mainWindow);
+    ~frmGaming() override;
 
-private:
+    // How long the window stays after a normal end, in milliseconds (tests shorten it).
+    void setCloseDelay(int milliseconds) { m_closeDelayMs = milliseconds; }
+    int closeDelay() const { return m_closeDelayMs; }
+    // True from the emulator's start until the game run has ended.
+    bool isRunning() const { return m_running; }
+
+    // Whole seconds since the game run started, as the clock shows them.
+    QString ElapsedText() const;
+
+  public slots:
+    void reject() override;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    void CreateLayout();
+    void SetCaptions(const QString& title, const QPixmap& icon);
+    void Form_Activate();
+    void StartEmulator();
+    void EmulatorFinished();
+    void EmulatorError(QProcess::ProcessError error);
+    void EndGameRun(bool started);
+    void ShowElapsedTime();
+
     AppState& m_state;
     QWidget* m_mainWindow;
+    QProcess m_process;
+    QTimer m_clock;
+    QTimer m_closeTimer;
+    QDateTime m_startTime; // StartTime
+    int m_closeDelayMs = 3000;
+    bool m_activated = false;
+    bool m_running = false;
+
+    QLabel* lblGameTitle = nullptr;
+    QLabel* imgIcon = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* lblTime = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* lblInfo = nullptr;
+    QFrame* Shape1 = nullptr;
 };
 
 } // namespace qvx

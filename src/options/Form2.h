@@ -3,18 +3,149 @@
 #include "app/core/AppState.h"
 
 #include <QDialog>
+#include <array>
+#include <bitset>
+
+class QCheckBox;
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSlider;
+class QStackedWidget;
+class QToolButton;
+class QTreeView;
+class QWidget;
 
 namespace qvx {
+
+class ClickLabel;
+class InputPage;
 
 // The options dialog, for the global settings (ConfigTarget 254) or one game's.
 class Form2 : public QDialog {
     Q_OBJECT
-public:
+  public:
     Form2(AppState& state, QWidget* mainWindow);
+    ~Form2() override;
 
-private:
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // Building the window, then filling it, then the handlers.
+    void BuildFrame();
+    QWidget* BuildAudioPage();
+    QWidget* BuildVideoPage();
+    QWidget* BuildMachinePage();
+    QWidget* BuildFoldersPage();
+    void ConnectSignals();
+
+    void Form_Load();
+    bool FillControls();
+    bool SetCheckFromSetting(QCheckBox* box, const char* name);
+    bool SetSliderFromSetting(QSlider* slider, const char* name);
+    QString EffectiveValue(const char* name);
+    void MarkShown(const char* name);
+    bool WasShown(const char* name) const;
+    void ApplyVersionGate();
+    void ApplyGameMode();
+    void SelectResolution();
+    void ShowCustomResolution();
+    void ApplyOptionCaptions();
+
+    void optOPT_Click(int index);
+    void chkCustRes_Click();
+    void chkFullscreen_Click();
+    void hslVolume_Change(int index);
+    void hslPPC_Change();
+    void hslBalance_Change();
+    void cmdSave_Click();
+    void btnCancel_Click();
+    void lblGameDef_Click();
+    void CollectPendingValues();
+    void SetPending(const char* name, const QString& value);
+    bool WriteSettingsFiles();
+
+    // Folders page.
+    void FillFolderLists();
+    void FillShaderList(int index, const char* name);
+    void StoreFolderLists();
+    void FillDriveList();
+    QString CurrentDirPath() const;
+    void ShowFolderInTree(const QString& path);
+    void Drive1_Change();
+    void cmdAddPath_Click(int index);
+    void AddShaderFile(int index);
+    void cmdRemovePath_Click(int index);
+    void File1_DblClick();
+    void lstFolders_Click(int index);
+    void EnableDialogControls(bool enable);
+
     AppState& m_state;
     QWidget* m_mainWindow;
+
+    // Frame.
+    std::array<QToolButton*, 5> optOPT{};
+    std::array<QWidget*, 5> frmOPT{};
+    QStackedWidget* m_pages = nullptr;
+    ClickLabel* lblGameDef = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* btnCancel = nullptr;
+    InputPage* inputPage = nullptr;
+
+    // Audio.
+    std::array<QCheckBox*, 2> chkAudio{};
+    std::array<QSlider*, 2> hslVolume{};
+    std::array<QLabel*, 2> lblVolume{};
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QCheckBox* chkFlipStereo = nullptr;
+    QLabel* Label9 = nullptr;
+    QSlider* hslBalance = nullptr;
+    QLabel* lblBalance = nullptr;
+    QLabel* Label10 = nullptr;
+
+    // Video.
+    QLabel* Label7 = nullptr;
+    QComboBox* cmbRes = nullptr;
+    QCheckBox* chkCustRes = nullptr;
+    std::array<QLineEdit*, 2> tbxCustRes{};
+    QLabel* lblCustRes = nullptr;
+    QCheckBox* chkFullscreen = nullptr;
+    QCheckBox* chkWidescreen = nullptr;
+    QCheckBox* chkThrottle = nullptr;
+    QCheckBox* chkFPS = nullptr;
+    QCheckBox* chkVsync = nullptr;
+
+    // Machine.
+    QCheckBox* chkMulti = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label2 = nullptr;
+    QSlider* hslPPC = nullptr;
+    std::array<QLabel*, 2> Label3{};
+    QLabel* lblPPC = nullptr;
+
+    // Folders.
+    QComboBox* Drive1 = nullptr;
+    QTreeView* Dir1 = nullptr;
+    QFileSystemModel* m_dirModel = nullptr;
+    QListWidget* File1 = nullptr;
+    std::array<QLabel*, 5> Label1{};
+    std::array<QListWidget*, 5> lstFolders{};
+    std::array<QPushButton*, 5> cmdAddPath{};
+    std::array<QPushButton*, 5> cmdRemovePath{};
+    quint8 ShaderTarget = 3;
+    std::array<bool, 5> SavedAddEnabled{};
+    std::array<bool, 5> SavedRemoveEnabled{};
+    QString m_file1Folder;
+
+    // What this opening filled: Save stores only settings the dialog really showed.
+    std::bitset<kGeneralCount> m_shown;
+    bool m_foldersFilled = false;
+    bool m_inputMethodShown = false;
 };
 
 } // namespace qvx

@@ -1,12 +1,50 @@
 #include "launch/core/LaunchCommand.h"
 
+#include "platform/core/Emulator.h"
+#include "platform/core/FileLookup.h"
+
 namespace qvx {
+
+namespace {
+
+// The input-system option for an input method; DirectInput (and any unknown value) has none.
+QString InputSystemOption(quint8 inputMethod)
+{
+    switch (inputMethod) {
+    case 1:
+        return QStringLiteral("-input-system=xinput");
+    case 2:
+        return QStringLiteral("-input-system=rawinput");
+    default:
+        return {};
+    }
+}
+
+} // namespace
 
 LaunchData BuildLaunchInfo(const AppState& state, int game)
 {
-    LaunchData info;  // placeholder until the launch lands
-    if (game >= 0 && game < state.GameList.size())
-        info.RomName = state.GameList[game].RomName;
+    LaunchData info;
+    if (game < 0 || game >= state.GameList.size())
+        return info;
+    const GameEntry& entry = state.GameList[game];
+    const QString folder = entry.FolderIndex < kFolderSlots ? state.RomPaths[entry.FolderIndex] : QString();
+    // The slot is taken unchanged: one ending in a separator gives two in a row.
+    const QString archive = folder + QLatin1Char('/') + entry.RomName + QStringLiteral(".zip");
+    const QString option = InputSystemOption(state.Settings.count() > 1 ? state.Settings[1].InputMethod : 0);
+
+    info.CommandLine = QStringLiteral("Quorvantix \"") + archive + QLatin1Char('"');
+    if (!option.isEmpty())
+        info.CommandLine += QLatin1Char(' ') + option;
+    info.RomName = entry.RomName;
+
+    info.Program = FindEmulator(state);
+    QString lookup = archive;
+    lookup.replace(QStringLiteral("//"), QStringLiteral("/"));
+    const QString real = FindFileNoCase(lookup);
+    info.Arguments << (real.isEmpty() ? archive : real);
+    if (!option.isEmpty())
+        info.Arguments << option;
     return info;
 }
 

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Builds the .deb, installs it (needs root), validates the desktop entry, starts the installed launcher on
+# a demo folder and on a chosen emulator folder under Xvfb, screenshots it, and uninstalls the package.
+#   check-package.sh [display] [screenshot.png]
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+display="${1:-:90}"
+shot="${2:-$here/build-package/check-package.png}"
+[ "$(id -u)" -eq 0 ] || { echo "check-package.sh: run as root (it installs the package)" >&2; exit 1; }
+
+deb="$(bash "$here/scripts/package.sh" | tail -n 1)"
+echo "== built $deb"
+work="$(mktemp -d)"
+xvfb=""
+launched=""
+cleanup() {
+    [ -n "$launched" ] && kill "$launched" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    if dpkg-query -W -f='${Status}' quorvantix-ui 2>/dev/null | grep -q "install ok installed"; then
+        DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq quorvantix-ui >/dev/null 2>&1 || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "check-package.sh: FAILED: $*" >&2
+    exit 1
+}
+
+echo "== cmake --install lays out the same tree under any prefix"
+build="${QVX_PACKAGE_BUILD_DIR:-$here/build-package}"
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+for f in bin/quorvantix-ui lib/quorvantix-ui/QuorvantixUI lib/quorvantix-ui/demo/Quorvantix \
+    lib/quorvantix-ui/demo/make-demo-folder share/applications/quorvantix-ui.desktop \
+    share/icons/hicolor/scalable/apps/quorvantix-ui.svg share/icons/hicolor/48x48/apps/quorvantix-ui.png; do
+    [ -e "$work/prefix/$f" ] || fail "cmake --install did not install $f"
+done
+"$work/prefix/bin/quorvantix-ui" --version | grep -q "^Quorvantix UI " || fail "the wrapper under a custom prefix does not run"
+
+echo "== apt-get install"
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$(readlink -f "$deb")" >/dev/null
+dpkg -s quorvantix-ui | grep -E '^(Version|Depends):'
+for f in /usr/bin/quorvantix-ui /usr/lib/quorvantix-ui/QuorvantixUI /usr/share/applications/quorvantix-ui.desktop \
+    /usr/share/icons/hicolor/256x256/apps/quorvantix-ui.png /usr/share/man/man1/quorvantix-ui.1.gz; do
+    [ -e "$f" ] || fail "$f is not installed"
+done
+
+echo "== desktop-file-validate"
+desktop-file-validate /usr/share/applications/quorvantix-ui.desktop || fail "the desktop entry does not validate"
+
+# A user of his own: the wrapper writes only below this home.
+export HOME="$work/home"
+mkdir -p "$HOME"
+unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_RUNTIME_DIR
+Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY="$display"
+for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+xwininfo -root >/dev/null 2>&1 || fail "Xvfb did not start on $display"
+
+# Waits until a window whose title starts with the given text is shown (mapped), as the desktop would show it.
+wait_for_window() {
+    local title="$1" id
+    for _ in $(seq 150); do
+        for id in $(xwininfo -root -tree | grep -F " \"$title" | grep -oE '0x[0-9a-f]+' | head -n 5); do
+            xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && return 0
+        done
+        kill -0 "$launched" 2>/dev/null || fail "the launcher ended before its window \"$title\" showed"
+        sleep 0.2
+    done
+    fail "no window \"$title\" appeared"
+}
+
+stop_launcher() {
+    kill "$launched" 2>/dev/null || true
+    wait "$launched" 2>/dev/null || true
+    launched=""
+}
+
+echo "== quorvantix-ui --demo"
+quorvantix-ui --demo >"$work/demo.log" 2>&1 &
+launched=$!
+wait_for_window "Quorvantix UI"
+demo="$HOME/.local/share/quorvantix-ui/demo"
+# The wrapper execs the launcher, so the process is the copy in the demo folder, not the system file.
+[ "$(readlink -f "/proc/$launched/exe")" = "$demo/QuorvantixUI" ] || fail "the launcher does not run from $demo"
+cmp -s /usr/lib/quorvantix-ui/QuorvantixUI "$demo/QuorvantixUI" || fail "the demo holds another launcher"
+[ -x "$demo/Quorvantix" ] || fail "the demo folder has no stand-in emulator"
+compgen -G "$demo/ROMs/*.[zZ][iI][pP]" >/dev/null || fail "the demo folder has no ROM archives"
+sleep 1
+mkdir -p "$(dirname "$shot")"
+import -window root "$shot"
+echo "== screenshot: $shot"
+stop_launcher
+
+echo "== quorvantix-ui --folder <emulator folder>"
+emulator_folder="$HOME/Games/My Emulator"
+mkdir -p "$emulator_folder"
+# An emulator in another letter case, in a folder name with a blank.
+cp "$demo/Quorvantix" "$emulator_folder/QUORVANTIX"
+quorvantix-ui --folder "$emulator_folder" >"$work/folder.log" 2>&1 &
+launched=$!
+wait_for_window "Quorvantix UI"
+[ "$(readlink -f "/proc/$launched/exe")" = "$emulator_folder/QuorvantixUI" ] ||
+    fail "the launcher does not run from the chosen folder"
+for d in ROMs Snaps Icons Config; do
+    [ -d "$emulator_folder/$d" ] || fail "the launcher did not create $d beside itself"
+done
+stop_launcher
+[ "$(quorvantix-ui --print-folder)" = "$emulator_folder" ] || fail "the chosen folder is not remembered"
+quorvantix-ui --reset-folder >/dev/null
+[ "$(quorvantix-ui --print-folder)" = "$HOME/.local/share/quorvantix-ui/program" ] || fail "--reset-folder did not reset"
+
+echo "== without an emulator the launcher says so, and the wrapper names the folder"
+quorvantix-ui >"$work/missing.log" 2>&1 &
+launched=$!
+wait_for_window "ERROR!"
+grep -qF "no emulator (Quorvantix or Quorvantix.exe) in $HOME/.local/share/quorvantix-ui/program" "$work/missing.log" ||
+    fail "the wrapper did not name the folder without an emulator"
+stop_launcher
+
+echo "== a launcher the user put in the folder is kept"
+printf '#!/bin/sh\nexit 0\n' >"$emulator_folder/QuorvantixUI"
+quorvantix-ui --folder "$emulator_folder" 2>"$work/own.log" || fail "the user's own launcher did not run"
+grep -q "not the packaged one" "$work/own.log" || fail "the wrapper did not say it keeps the user's launcher"
+grep -q "^exit 0" "$emulator_folder/QuorvantixUI" || fail "the user's own launcher was replaced"
+
+echo "== apt-get purge"
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq quorvantix-ui >/dev/null
+[ ! -e /usr/bin/quorvantix-ui ] && [ ! -e /usr/lib/quorvantix-ui ] || fail "the package left files behind"
+[ -x "$demo/QuorvantixUI" ] || fail "uninstalling removed the user's program folder"
+echo "check-package.sh: all checks passed"

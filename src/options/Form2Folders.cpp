@@ -1,0 +1,344 @@
+// The Folders page of the options dialog: folder browser, folder lists and shader files.
+#include "options/Form2.h"
+
+#include "options/core/OptionsLogic.h"
+#include "platform/MessageBox.h"
+#include "text/core/MessageCatalog.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace qvx {
+
+namespace {
+
+QString Indexed(const char* name, int index)
+{
+    return QString::fromLatin1(name) + QString::number(index);
+}
+
+// The mounted volume whose root holds path (the longest root that is a prefix of it).
+int DriveOfPath(const QComboBox* drives, const QString& path)
+{
+    int best = -1;
+    qsizetype bestLength = -1;
+    for (int i = 0; i < drives->count(); ++i) {
+        QString root = drives->itemText(i);
+        if (!root.endsWith(QLatin1Char('/')))
+            root += QLatin1Char('/');
+        const QString probe = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+        if (probe.startsWith(root) && root.size() > bestLength) {
+            best = i;
+            bestLength = root.size();
+        }
+    }
+    return best;
+}
+
+void SetListAlert(QListWidget* list, bool alert)
+{
+    QFont f = list->font();
+    f.setBold(alert);
+    list->setFont(f);
+    QPalette p = list->palette();
+    p.setColor(QPalette::Text, alert ? QColor(Qt::red) : QColor(Qt::black));
+    list->setPalette(p);
+}
+
+} // namespace
+
+QWidget* Form2::BuildFoldersPage()
+{
+    static const char* const kLabels[5] = {
+        "ROMS:", "Snapshots:", "Icons:", "Fragment Shader:", "Vertex Shader:"};
+    auto* page = new QWidget;
+    auto* columns = new QHBoxLayout(page);
+
+    auto* browser = new QVBoxLayout;
+    Drive1 = new QComboBox(page);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    Dir1 = new QTreeView(page);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    m_dirModel = new QFileSystemModel(this);
+    m_dirModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    m_dirModel->setReadOnly(true);
+    Dir1->setModel(m_dirModel);
+    Dir1->setHeaderHidden(true);
+    for (int c = 1; c < m_dirModel->columnCount(); ++c)
+        Dir1->hideColumn(c);
+    Dir1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    Dir1->header()->setStretchLastSection(false);
+    Dir1->setSelectionMode(QAbstractItemView::SingleSelection);
+    File1 = new QListWidget(page);
+    File1->setObjectName(QStringLiteral("File1"));
+    File1->hide();
+    File1->installEventFilter(this);
+    browser->addWidget(Drive1);
+    browser->addWidget(Dir1, 1);
+    browser->addWidget(File1, 1);
+    columns->addLayout(browser, 5);
+
+    auto* lists = new QGridLayout;
+    lists->setVerticalSpacing(2);
+    int row = 0;
+    for (int i = 0; i < 5; ++i) {
+        // "Label1_" keeps the labels of this group apart from Label10 of the audio page.
+        Label1[i] = new QLabel(QString::fromLatin1(kLabels[i]), page);
+        Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        lstFolders[i] = new QListWidget(page);
+        lstFolders[i]->setObjectName(Indexed("lstFolders", i));
+        lstFolders[i]->setTextElideMode(Qt::ElideMiddle);
+        lstFolders[i]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        const int lines = i < 3 ? 3 : 1;
+        if (i >= 3)
+            lstFolders[i]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        const int rowHeight = lstFolders[i]->fontMetrics().height() + 4;
+        lstFolders[i]->setFixedHeight(lines * rowHeight + 2 * lstFolders[i]->frameWidth() + 2);
+        cmdAddPath[i] = new QPushButton(QStringLiteral("+"), page);
+        cmdAddPath[i]->setObjectName(Indexed("cmdAddPath", i));
+        cmdRemovePath[i] = new QPushButton(QStringLiteral("-"), page);
+        cmdRemovePath[i]->setObjectName(Indexed("cmdRemovePath", i));
+        for (QPushButton* b : {cmdAddPath[i], cmdRemovePath[i]}) {
+            b->setAutoDefault(false);
+            b->setFixedSize(26, i < 3 ? 24 : lstFolders[i]->height());
+        }
+        cmdRemovePath[i]->setEnabled(false);
+        auto* buttons = i < 3 ? static_cast<QBoxLayout*>(new QVBoxLayout) : new QHBoxLayout;
+        buttons->setSpacing(2);
+        buttons->addWidget(cmdAddPath[i]);
+        buttons->addWidget(cmdRemovePath[i]);
+        if (i < 3)
+            buttons->addStretch(1);
+        lists->addWidget(Label1[i], row++, 0, 1, 2);
+        lists->addWidget(lstFolders[i], row, 0);
+        lists->addLayout(buttons, row++, 1);
+        lists->setRowMinimumHeight(row++, 4);
+    }
+    lists->setRowStretch(row, 1);
+    columns->addLayout(lists, 7);
+
+    FillDriveList();
+    return page;
+}
+
+void Form2::FillDriveList()
+{
+    QStringList roots;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+        if (volume.isValid() && !roots.contains(volume.rootPath()))
+            roots.append(volume.rootPath());
+    roots.removeAll(QStringLiteral("/"));
+    roots.sort();
+    roots.prepend(QStringLiteral("/"));
+
+    const QSignalBlocker blocker(Drive1);
+    Drive1->addItems(roots);
+    const QString start = QDir::currentPath();
+    const int drive = DriveOfPath(Drive1, start);
+    Drive1->setCurrentIndex(drive < 0 ? 0 : drive);
+    const QString root = Drive1->currentText();
+    m_dirModel->setRootPath(root);
+    Dir1->setRootIndex(m_dirModel->index(root));
+    ShowFolderInTree(drive < 0 ? root : start);
+}
+
+void Form2::ShowFolderInTree(const QString& path)
+{
+    const QModelIndex index = m_dirModel->index(path);
+    if (!index.isValid())
+        return;
+    Dir1->setCurrentIndex(index);
+    Dir1->scrollTo(index);
+}
+
+QString Form2::CurrentDirPath() const
+{
+    const QModelIndex current = Dir1->currentIndex();
+    if (current.isValid())
+        return m_dirModel->filePath(current);
+    return m_dirModel->rootPath();
+}
+
+void Form2::Drive1_Change()
+{
+    const QString root = Drive1->currentText();
+    m_dirModel->setRootPath(root);
+    Dir1->setRootIndex(m_dirModel->index(root));
+    // The drive's current folder: the process's folder when it lies on that drive, else the root.
+    const QString start = QDir::currentPath();
+    ShowFolderInTree(DriveOfPath(Drive1, start) == Drive1->currentIndex() ? start : root);
+}
+
+void Form2::FillFolderLists()
+{
+    const FolderSlots* folderSlots[3] = {&m_state.RomPaths, &m_state.SnapPaths, &m_state.IconPaths};
+    for (int list = 0; list < 3; ++list) {
+        for (int i = 1; i <= 3; ++i) {
+            const QString& path = (*folderSlots[list])[i];
+            if (path.isEmpty())
+                continue;
+            lstFolders[list]->addItem(path);
+            cmdRemovePath[list]->setEnabled(true);
+            lstFolders[list]->setCurrentRow(0);
+            if (i == 3)
+                cmdAddPath[list]->setEnabled(false);
+        }
+    }
+    m_foldersFilled = true;
+}
+
+void Form2::FillShaderList(int index, const char* name)
+{
+    const QString value = EffectiveValue(name);
+    MarkShown(name);
+    if (value.isEmpty())
+        return;
+    lstFolders[index]->addItem(ShaderListText(value));
+    lstFolders[index]->setCurrentRow(0);
+    cmdAddPath[index]->setEnabled(false);
+    cmdRemovePath[index]->setEnabled(true);
+}
+
+void Form2::StoreFolderLists()
+{
+    FolderSlots* folderSlots[3] = {&m_state.RomPaths, &m_state.SnapPaths, &m_state.IconPaths};
+    for (int list = 0; list < 3; ++list) {
+        QStringList items;
+        for (int j = 0; j < lstFolders[list]->count(); ++j)
+            items.append(lstFolders[list]->item(j)->text());
+        StoreFolderList(*folderSlots[list], items);
+    }
+}
+
+void Form2::cmdAddPath_Click(int index)
+{
+    if (index >= 3) {
+        AddShaderFile(index);
+        return;
+    }
+    QListWidget* list = lstFolders[index];
+    list->addItem(CurrentDirPath());
+    if (list->count() > 2)
+        cmdAddPath[index]->setEnabled(false);
+    list->setCurrentRow(list->count() - 1);
+    cmdRemovePath[index]->setEnabled(true);
+    list->setFocus();
+}
+
+void Form2::AddShaderFile(int index)
+{
+    m_file1Folder = CurrentDirPath();
+    File1->clear();
+    // An unreadable folder lists nothing and counts as empty.
+    const QStringList files =
+        QDir(m_file1Folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    File1->addItems(files);
+    if (files.isEmpty()) {
+        MessageBox::show(this, QStringLiteral("Oops!"), LocalText(m_state.Language, 8), QMessageBox::Warning,
+                         QMessageBox::Ok);
+        return;
+    }
+    ShaderTarget = static_cast<quint8>(index);
+    cmdRemovePath[index]->setEnabled(true);
+    cmdAddPath[index]->setEnabled(false);
+    SetListAlert(lstFolders[index], true);
+    lstFolders[index]->clear();
+    lstFolders[index]->addItem(LocalText(m_state.Language, 7));
+    EnableDialogControls(false);
+    File1->show();
+    File1->setCurrentRow(0);
+    File1->setFocus();
+}
+
+void Form2::File1_DblClick()
+{
+    const QListWidgetItem* picked = File1->currentItem();
+    if (!picked)
+        return;
+    QListWidget* list = lstFolders[ShaderTarget];
+    list->clear();
+    list->addItem(JoinFolderAndFile(m_file1Folder, picked->text()));
+    SetListAlert(list, false);
+    EnableDialogControls(true);
+    list->setCurrentRow(0);
+    list->setFocus();
+    File1->hide();
+}
+
+bool Form2::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter picks the selected file, so picking works from the keyboard as well.
+    if (watched == File1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            File1_DblClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Form2::cmdRemovePath_Click(int index)
+{
+    QListWidget* list = lstFolders[index];
+    const int selected = list->currentRow();
+    if (selected < 0 || !list->item(selected)->isSelected()) {
+        MessageBox::show(this, QStringLiteral("Error"), LocalText(m_state.Language, 9), QMessageBox::Critical,
+                         QMessageBox::Ok);
+        list->setFocus();
+        return;
+    }
+    delete list->takeItem(selected);
+    if (list->count() == 0)
+        cmdRemovePath[index]->setEnabled(false);
+    else if (selected < 2)
+        list->setCurrentRow(0);
+    else
+        list->setCurrentRow(selected - 1);
+    cmdAddPath[index]->setEnabled(true);
+    list->setFocus();
+}
+
+void Form2::lstFolders_Click(int index)
+{
+    const QListWidgetItem* item = lstFolders[index]->currentItem();
+    lstFolders[index]->setToolTip(item ? item->text() : QString());
+}
+
+void Form2::EnableDialogControls(bool enable)
+{
+    Dir1->setVisible(enable);
+    Drive1->setVisible(enable);
+    cmdSave->setEnabled(enable);
+    btnCancel->setEnabled(enable);
+    for (int i = 0; i < 5; ++i) {
+        optOPT[i]->setEnabled(enable);
+        if (!enable) {
+            SavedAddEnabled[i] = cmdAddPath[i]->isEnabled();
+            SavedRemoveEnabled[i] = cmdRemovePath[i]->isEnabled();
+            cmdAddPath[i]->setEnabled(false);
+            cmdRemovePath[i]->setEnabled(false);
+        } else {
+            cmdAddPath[i]->setEnabled(SavedAddEnabled[i]);
+            cmdRemovePath[i]->setEnabled(SavedRemoveEnabled[i]);
+        }
+        if (i != ShaderTarget) {
+            lstFolders[i]->setEnabled(enable);
+            Label1[i]->setEnabled(enable);
+        }
+    }
+}
+
+} // namespace qvx

@@ -1,0 +1,483 @@
+#include "options/Form2.h"
+#include "platform/MessageBox.h"
+#include "settings/core/ConfigFile.h"
+#include "settings/core/SettingsOps.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <memory>
+
+using namespace qvx;
+
+namespace {
+
+bool WriterWrites()
+{
+    static const bool writes = [] {
+        QTemporaryDir dir;
+        AppState probe = test::MakeState(dir.path());
+        QDir().mkpath(dir.path() + QStringLiteral("/Config"));
+        return WriteConfigFile(probe);
+    }();
+    return writes;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    AppState state;
+    QWidget owner;
+    std::unique_ptr<Form2> dialog;
+
+    Fixture() : state(test::MakeState(dir.path()))
+    {
+        QDir().mkpath(dir.path() + QStringLiteral("/Config"));
+        RestoreDefaultInputs(state);
+        state.EmulatorVersion = QStringLiteral("0.3a");
+        state.GameList.append({QStringLiteral("Comet Lantern"), QStringLiteral("cometl"), true, 0});
+    }
+
+    Form2& open(quint8 target = kGlobalTarget)
+    {
+        state.ConfigTarget = target;
+        dialog = std::make_unique<Form2>(state, &owner);
+        dialog->show();
+        dialog->findChild<QToolButton*>(QStringLiteral("optOPT4"))->click();
+        return *dialog;
+    }
+
+    void setGlobalShader() { state.Settings[1].Entries[6].Value = QStringLiteral("\"/old.glsl\""); }
+
+    template <typename T> T* child(const QString& name) const { return dialog->findChild<T*>(name); }
+    QListWidget* list(int i) const { return child<QListWidget>(QStringLiteral("lstFolders%1").arg(i)); }
+    QPushButton* add(int i) const { return child<QPushButton>(QStringLiteral("cmdAddPath%1").arg(i)); }
+    QPushButton* remove(int i) const { return child<QPushButton>(QStringLiteral("cmdRemovePath%1").arg(i)); }
+    QListWidget* files() const { return child<QListWidget>(QStringLiteral("File1")); }
+
+    // Makes path the current folder of the folder tree, as a click on it would.
+    void chooseFolder(const QString& path)
+    {
+        auto* tree = child<QTreeView>(QStringLiteral("Dir1"));
+        auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+        QVERIFY(model);
+        const QModelIndex index = model->index(path);
+        QVERIFY2(index.isValid(), qPrintable(path));
+        tree->setCurrentIndex(index);
+    }
+
+    QStringList items(int i) const
+    {
+        QStringList texts;
+        for (int j = 0; j < list(i)->count(); ++j)
+            texts.append(list(i)->item(j)->text());
+        return texts;
+    }
+
+    void save()
+    {
+        if (!WriterWrites())
+            QTimer::singleShot(0, [] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                    box->close();
+            });
+        QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdSave")), Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+    }
+
+    void doubleClickFile(int row)
+    {
+        QListWidget* list = files();
+        QVERIFY(list->isVisible());
+        QCoreApplication::sendPostedEvents(); // lays out the list that was just shown
+        const QRect rect = list->visualItemRect(list->item(row));
+        // A double click is a click followed by the double-click event, as the window system sends it.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+};
+
+} // namespace
+
+class FolderListsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void cleanup()
+    {
+        while (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+        MessageBox::clearLastShown();
+    }
+
+    void fillAtOpen()
+    {
+        Fixture f;
+        f.state.RomPaths = {QStringLiteral("/own/roms"), QStringLiteral("/a"), QStringLiteral("/b"),
+                            QStringLiteral("/c"), QStringLiteral("/slot4")};
+        f.state.SnapPaths[2] = QStringLiteral("/snaps/two");
+        f.open();
+        QCOMPARE(f.items(0), (QStringList{"/a", "/b", "/c"}));
+        QVERIFY(!f.add(0)->isEnabled());
+        QVERIFY(f.remove(0)->isEnabled());
+        QCOMPARE(f.list(0)->currentRow(), 0);
+        // An empty slot is skipped and later ones are still listed.
+        QCOMPARE(f.items(1), QStringList{"/snaps/two"});
+        QVERIFY(f.add(1)->isEnabled());
+        QVERIFY(f.remove(1)->isEnabled());
+        QCOMPARE(f.items(2), QStringList{});
+        QVERIFY(f.add(2)->isEnabled());
+        QVERIFY(!f.remove(2)->isEnabled());
+        QVERIFY(f.add(3)->isEnabled());
+        QVERIFY(!f.remove(3)->isEnabled());
+        QVERIFY(!f.files()->isVisible());
+        QVERIFY(f.child<QWidget>(QStringLiteral("Dir1"))->isVisible());
+        QVERIFY(f.child<QWidget>(QStringLiteral("Drive1"))->isVisible());
+    }
+
+    void driveListStartsWithRoot()
+    {
+        Fixture f;
+        f.open();
+        auto* drives = f.child<QComboBox>(QStringLiteral("Drive1"));
+        QVERIFY(drives->count() >= 1);
+        QCOMPARE(drives->itemText(0), QStringLiteral("/"));
+        QCOMPARE(drives->findText(QStringLiteral("/")), 0);
+        // The tree starts at the process's current folder.
+        auto* tree = f.child<QTreeView>(QStringLiteral("Dir1"));
+        auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+        QCOMPARE(model->filePath(tree->currentIndex()), QDir::currentPath());
+    }
+
+    void addFoldersUpToThree()
+    {
+        Fixture f;
+        f.state.RomPaths[4] = QStringLiteral("/slot4");
+        f.open();
+        const QString a = f.dir.path() + QStringLiteral("/alpha");
+        const QString b = f.dir.path() + QStringLiteral("/beta");
+        QDir().mkpath(a);
+        QDir().mkpath(b);
+        f.chooseFolder(a);
+        QTest::mouseClick(f.add(0), Qt::LeftButton);
+        QCOMPARE(f.items(0), QStringList{a});
+        QVERIFY(f.remove(0)->isEnabled());
+        QVERIFY(f.add(0)->isEnabled());
+        QCOMPARE(f.list(0)->currentRow(), 0);
+        QCOMPARE(f.dialog->focusWidget(), f.list(0));
+        // The same folder twice is accepted.
+        QTest::mouseClick(f.add(0), Qt::LeftButton);
+        f.chooseFolder(b);
+        QTest::mouseClick(f.add(0), Qt::LeftButton);
+        QCOMPARE(f.items(0), (QStringList{a, a, b}));
+        QCOMPARE(f.list(0)->currentRow(), 2);
+        QVERIFY(!f.add(0)->isEnabled());
+        f.save();
+        QCOMPARE(f.state.RomPaths[1], a);
+        QCOMPARE(f.state.RomPaths[2], a);
+        QCOMPARE(f.state.RomPaths[3], b);
+        QCOMPARE(f.state.RomPaths[4], QStringLiteral("/slot4"));
+        QCOMPARE(f.state.RomPaths[0], f.state.Path(QStringLiteral("roms")));
+    }
+
+    void removeSelects_data()
+    {
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("first of three") << 0 << QStringList{"/b", "/c"} << 0;
+        QTest::newRow("second of three") << 1 << QStringList{"/a", "/c"} << 0;
+        QTest::newRow("third of three") << 2 << QStringList{"/a", "/b"} << 1;
+    }
+    void removeSelects()
+    {
+        QFETCH(int, removed);
+        QFETCH(QStringList, left);
+        QFETCH(int, selected);
+        Fixture f;
+        f.state.IconPaths[1] = QStringLiteral("/a");
+        f.state.IconPaths[2] = QStringLiteral("/b");
+        f.state.IconPaths[3] = QStringLiteral("/c");
+        f.open();
+        QVERIFY(!f.add(2)->isEnabled());
+        f.list(2)->setCurrentRow(removed);
+        QTest::mouseClick(f.remove(2), Qt::LeftButton);
+        QCOMPARE(f.items(2), left);
+        QCOMPARE(f.list(2)->currentRow(), selected);
+        QVERIFY(f.add(2)->isEnabled());
+        QVERIFY(f.remove(2)->isEnabled());
+        f.save();
+        QCOMPARE(f.state.IconPaths[1], left[0]);
+        QCOMPARE(f.state.IconPaths[2], left[1]);
+        QCOMPARE(f.state.IconPaths[3], QString());
+    }
+
+    void removeLastItemDisablesRemove()
+    {
+        Fixture f;
+        f.state.SnapPaths[3] = QStringLiteral("/only");
+        f.open();
+        QTest::mouseClick(f.remove(1), Qt::LeftButton);
+        QCOMPARE(f.list(1)->count(), 0);
+        QVERIFY(!f.remove(1)->isEnabled());
+        QVERIFY(f.add(1)->isEnabled());
+    }
+
+    void removeWithoutSelection()
+    {
+        Fixture f;
+        f.state.RomPaths[1] = QStringLiteral("/a");
+        f.state.RomPaths[2] = QStringLiteral("/b");
+        f.open();
+        f.list(0)->setCurrentRow(-1);
+        f.list(0)->clearSelection();
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        QTest::mouseClick(f.remove(0), Qt::LeftButton);
+        QVERIFY(MessageBox::lastShown());
+        QCOMPARE(MessageBox::lastShown()->text, QStringLiteral("Select an item from the list."));
+        QCOMPARE(MessageBox::lastShown()->title, QStringLiteral("Error"));
+        QCOMPARE(MessageBox::lastShown()->icon, QMessageBox::Critical);
+        QCOMPARE(MessageBox::lastShown()->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(f.items(0), (QStringList{"/a", "/b"}));
+        QVERIFY(f.remove(0)->isEnabled());
+        QVERIFY(f.add(0)->isEnabled());
+    }
+
+    void tooltipShowsSelectedItem()
+    {
+        Fixture f;
+        f.state.RomPaths[1] = QStringLiteral("/a/very/long/folder/name/that/does/not/fit/into/the/list");
+        f.state.RomPaths[2] = QStringLiteral("/b");
+        f.open();
+        f.list(0)->setCurrentRow(1);
+        QCOMPARE(f.list(0)->toolTip(), QStringLiteral("/b"));
+        QTest::mouseClick(f.list(0)->viewport(), Qt::LeftButton, {},
+                          f.list(0)->visualItemRect(f.list(0)->item(0)).center());
+        QCOMPARE(f.list(0)->toolTip(), f.state.RomPaths[1]);
+    }
+
+    void pickShaderFile()
+    {
+        Fixture f;
+        f.state.RomPaths[1] = QStringLiteral("/a");
+        f.open();
+        const QString folder = f.dir.path() + QStringLiteral("/shaders");
+        test::WriteFile(folder + QStringLiteral("/b-vert.glsl"), "b");
+        test::WriteFile(folder + QStringLiteral("/A-frag.glsl"), "a");
+        QDir().mkpath(folder + QStringLiteral("/subfolder"));
+        f.chooseFolder(folder);
+        QTest::mouseClick(f.add(3), Qt::LeftButton);
+
+        // Picking: the file list replaces the browser and the rest of the dialog is locked.
+        QVERIFY(f.files()->isVisible());
+        QVERIFY(!f.child<QWidget>(QStringLiteral("Dir1"))->isVisible());
+        QVERIFY(!f.child<QWidget>(QStringLiteral("Drive1"))->isVisible());
+        QCOMPARE(f.files()->count(), 2);
+        QCOMPARE(f.files()->item(0)->text(), QStringLiteral("A-frag.glsl"));
+        QCOMPARE(f.files()->currentRow(), 0);
+        QCOMPARE(f.items(3), QStringList{QStringLiteral("<-- Select the Shader file with double clic")});
+        QVERIFY(f.list(3)->font().bold());
+        QCOMPARE(f.list(3)->palette().color(QPalette::Text), QColor(Qt::red));
+        QVERIFY(f.list(3)->isEnabled());
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(!f.add(i)->isEnabled());
+            QVERIFY(!f.remove(i)->isEnabled());
+            QVERIFY(!f.child<QToolButton>(QStringLiteral("optOPT%1").arg(i))->isEnabled());
+            if (i != 3) {
+                QVERIFY(!f.list(i)->isEnabled());
+                QVERIFY(!f.child<QLabel>(QStringLiteral("Label1_%1").arg(i))->isEnabled());
+            }
+        }
+        QVERIFY(!f.child<QPushButton>(QStringLiteral("cmdSave"))->isEnabled());
+        QVERIFY(!f.child<QPushButton>(QStringLiteral("btnCancel"))->isEnabled());
+
+        f.doubleClickFile(1);
+        QCOMPARE(f.items(3), QStringList{folder + QStringLiteral("/b-vert.glsl")});
+        QVERIFY(!f.list(3)->font().bold());
+        QVERIFY(!f.files()->isVisible());
+        QVERIFY(f.child<QWidget>(QStringLiteral("Dir1"))->isVisible());
+        QVERIFY(!f.add(3)->isEnabled());
+        QVERIFY(f.remove(3)->isEnabled());
+        QVERIFY(f.add(0)->isEnabled());
+        QVERIFY(f.remove(0)->isEnabled());
+        QVERIFY(!f.remove(2)->isEnabled());
+        QVERIFY(f.list(0)->isEnabled());
+        QVERIFY(f.child<QPushButton>(QStringLiteral("cmdSave"))->isEnabled());
+        QVERIFY(f.child<QToolButton>(QStringLiteral("optOPT2"))->isEnabled());
+        QCOMPARE(f.list(3)->currentRow(), 0);
+
+        f.save();
+        QCOMPARE(f.state.Settings[1].Entries[6].Value,
+                 QLatin1Char('"') + folder + QStringLiteral("/b-vert.glsl\""));
+        QCOMPARE(f.state.Settings[1].Entries[7].Value, QString());
+        QCOMPARE(f.state.RomPaths[1], QStringLiteral("/a"));
+    }
+
+    void pickShaderInRootFolder()
+    {
+        // "/" itself, read only: the path gets a single separator.
+        const QStringList rootFiles =
+            QDir(QStringLiteral("/")).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+        if (rootFiles.isEmpty())
+            QSKIP("the root folder holds no files here");
+        Fixture f;
+        f.open(0);
+        f.chooseFolder(QStringLiteral("/"));
+        QTest::mouseClick(f.add(4), Qt::LeftButton);
+        QVERIFY(f.files()->isVisible());
+        const QString first = f.files()->item(0)->text();
+        f.doubleClickFile(0);
+        QCOMPARE(f.items(4), QStringList{QStringLiteral("/") + first});
+        f.save();
+        QCOMPARE(f.state.Settings[2].Entries[7].Value, QStringLiteral("\"/") + first + QLatin1Char('"'));
+    }
+
+    void pickShaderInFolderEndingWithSeparator()
+    {
+        Fixture f;
+        f.open();
+        const QString folder = f.dir.path() + QStringLiteral("/root-like");
+        test::WriteFile(folder + QStringLiteral("/s.glsl"), "s");
+        f.chooseFolder(folder);
+        QTest::mouseClick(f.add(3), Qt::LeftButton);
+        f.doubleClickFile(0);
+        QCOMPARE(f.items(3), QStringList{folder + QStringLiteral("/s.glsl")});
+        QVERIFY(!f.items(3).first().contains(QStringLiteral("//")));
+    }
+
+    void pickShaderWithKeyboard()
+    {
+        Fixture f;
+        f.open();
+        const QString folder = f.dir.path() + QStringLiteral("/keys");
+        test::WriteFile(folder + QStringLiteral("/one.glsl"), "1");
+        test::WriteFile(folder + QStringLiteral("/two.glsl"), "2");
+        f.chooseFolder(folder);
+        QTest::mouseClick(f.add(4), Qt::LeftButton);
+        QCOMPARE(f.dialog->focusWidget(), f.files());
+        QTest::keyClick(f.files(), Qt::Key_Down);
+        QTest::keyClick(f.files(), Qt::Key_Return);
+        QCOMPARE(f.items(4), QStringList{folder + QStringLiteral("/two.glsl")});
+        QVERIFY(f.dialog->isVisible());
+        QVERIFY(!f.files()->isVisible());
+    }
+
+    void emptyFolderShowsMessage8()
+    {
+        Fixture f;
+        f.open();
+        const QString folder = f.dir.path() + QStringLiteral("/nofiles");
+        QDir().mkpath(folder + QStringLiteral("/only-a-folder"));
+        f.chooseFolder(folder);
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        QTest::mouseClick(f.add(4), Qt::LeftButton);
+        QVERIFY(MessageBox::lastShown());
+        QCOMPARE(MessageBox::lastShown()->text, QStringLiteral("The selected folder is empty!"));
+        QCOMPARE(MessageBox::lastShown()->title, QStringLiteral("Oops!"));
+        QCOMPARE(MessageBox::lastShown()->icon, QMessageBox::Warning);
+        QCOMPARE(MessageBox::lastShown()->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(!f.files()->isVisible());
+        QVERIFY(f.add(4)->isEnabled());
+        QVERIFY(!f.remove(4)->isEnabled());
+        QCOMPARE(f.list(4)->count(), 0);
+        QVERIFY(f.child<QPushButton>(QStringLiteral("cmdSave"))->isEnabled());
+    }
+
+    void unreadableFolderCountsAsEmpty()
+    {
+        Fixture f;
+        f.open();
+        const QString folder = f.dir.path() + QStringLiteral("/locked");
+        test::WriteFile(folder + QStringLiteral("/hidden.glsl"), "h");
+        QFile::setPermissions(folder, QFileDevice::WriteOwner);
+        if (QDir(folder).entryList(QDir::Files).size() > 0) {
+            QFile::setPermissions(folder,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QSKIP("this user reads every folder");
+        }
+        f.chooseFolder(folder);
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        QTest::mouseClick(f.add(3), Qt::LeftButton);
+        QFile::setPermissions(folder,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(MessageBox::lastShown());
+        QCOMPARE(MessageBox::lastShown()->title, QStringLiteral("Oops!"));
+        QVERIFY(f.add(3)->isEnabled());
+    }
+
+    void symlinkLoopKeepsPageUsable()
+    {
+        Fixture f;
+        const QString folder = f.dir.path() + QStringLiteral("/loop");
+        QDir().mkpath(folder);
+        QVERIFY(QFile::link(folder, folder + QStringLiteral("/again")));
+        f.open();
+        const QString deep = folder + QStringLiteral("/again/again/again");
+        f.chooseFolder(deep);
+        auto* tree = f.child<QTreeView>(QStringLiteral("Dir1"));
+        tree->expand(tree->currentIndex());
+        QApplication::processEvents();
+        QTest::mouseClick(f.add(1), Qt::LeftButton);
+        QCOMPARE(f.items(1), QStringList{deep});
+    }
+
+    void driveChangeShowsItsFolder()
+    {
+        Fixture f;
+        f.open();
+        auto* drives = f.child<QComboBox>(QStringLiteral("Drive1"));
+        auto* tree = f.child<QTreeView>(QStringLiteral("Dir1"));
+        auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+        for (int i = 0; i < drives->count(); ++i) {
+            drives->setCurrentIndex(i);
+            QCOMPARE(model->filePath(tree->rootIndex()), QDir(drives->itemText(i)).absolutePath());
+            const QString current = model->filePath(tree->currentIndex());
+            QVERIFY2(current.startsWith(QDir(drives->itemText(i)).absolutePath()), qPrintable(current));
+        }
+    }
+
+    void perGameStoresFolderListsUnchanged()
+    {
+        Fixture f;
+        f.state.RomPaths[1] = QStringLiteral("/a");
+        f.state.RomPaths[3] = QStringLiteral("/c");
+        f.state.IconPaths[2] = QStringLiteral("/icons");
+        f.open(0);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!f.list(i)->isVisible());
+        f.save();
+        QCOMPARE(f.state.RomPaths[1], QStringLiteral("/a"));
+        QCOMPARE(f.state.RomPaths[2], QStringLiteral("/c")); // stored in list order
+        QCOMPARE(f.state.RomPaths[3], QString());
+        QCOMPARE(f.state.IconPaths[1], QStringLiteral("/icons"));
+    }
+
+    void escWhilePickingStoresNothing()
+    {
+        Fixture f;
+        f.state.SettingsChanged = false;
+        f.setGlobalShader();
+        f.open();
+        const QString folder = f.dir.path() + QStringLiteral("/pick");
+        test::WriteFile(folder + QStringLiteral("/x.glsl"), "x");
+        f.chooseFolder(folder);
+        QTest::mouseClick(f.remove(3), Qt::LeftButton);
+        QTest::mouseClick(f.add(3), Qt::LeftButton);
+        QVERIFY(f.files()->isVisible());
+        QTest::keyClick(f.files(), Qt::Key_Escape);
+        QVERIFY(!f.dialog->isVisible());
+        QVERIFY(!f.state.SettingsChanged);
+        QCOMPARE(f.state.Settings[1].Entries[6].Value, QStringLiteral("\"/old.glsl\""));
+    }
+};
+
+QVX_TEST_MAIN(FolderListsTest)
+#include "test_folder_lists.moc"
