@@ -2,9 +2,46 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <sys/stat.h>
+#endif
 
 namespace qvx {
+
+namespace {
+
+quint32 HashBytes(const char* data, std::size_t length)
+{
+    quint32 hash = 2166136261u; // FNV-1a
+    for (std::size_t i = 0; i < length; ++i)
+        hash = (hash ^ static_cast<unsigned char>(data[i])) * 16777619u;
+    return hash;
+}
+
+// Appends the lower-case form of a file name's bytes; plain ASCII names need no decoding.
+void AppendFolded(QByteArray& out, const char* name, std::size_t length)
+{
+    bool ascii = true;
+    for (std::size_t i = 0; i < length && ascii; ++i)
+        ascii = static_cast<unsigned char>(name[i]) < 0x80;
+    if (!ascii) {
+        out += QFile::encodeName(QFile::decodeName(QByteArray(name, qsizetype(length))).toLower());
+        return;
+    }
+    const qsizetype at = out.size();
+    out.append(name, qsizetype(length));
+    char* folded = out.data() + at;
+    for (std::size_t i = 0; i < length; ++i)
+        if (folded[i] >= 'A' && folded[i] <= 'Z')
+            folded[i] = char(folded[i] - 'A' + 'a');
+}
+
+} // namespace
 
 FolderListing::FolderListing(const QString& folder) : m_folder(folder)
 {
@@ -12,53 +49,121 @@ FolderListing::FolderListing(const QString& folder) : m_folder(folder)
     m_exists = info.isDir();
     if (!m_exists)
         return;
+    m_names.reserve(1 << 16);
+#ifdef Q_OS_UNIX
+    // One pass over the directory; the entry type comes with the name, so no file is looked at.
+    DIR* dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir) {
+        m_exists = false;
+        return;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        bool isDir = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            struct stat st {};
+            isDir = fstatat(dirfd(dir), name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        }
+        add(name, std::strlen(name), isDir);
+    }
+    closedir(dir);
+#else
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
-        const QFileInfo entry = it.fileInfo();
-        const QString name = entry.fileName();
-        const bool isDir = entry.isDir();
-        auto& exact = isDir ? m_dirs : m_files;
-        auto& folded = isDir ? m_dirsFolded : m_filesFolded;
-        exact.insert(name, name);
-        const QString key = name.toLower();
-        // Keep the smallest real name, so the choice does not depend on listing order.
-        auto found = folded.find(key);
-        if (found == folded.end() || name < found.value())
-            folded.insert(key, name);
+        const QByteArray name = QFile::encodeName(it.fileName());
+        add(name.constData(), std::size_t(name.size()), it.fileInfo().isDir());
+    }
+#endif
+    buildIndex();
+}
+
+void FolderListing::add(const char* name, std::size_t length, bool isDir)
+{
+    Entry entry{};
+    entry.realOffset = quint32(m_names.size());
+    entry.realLength = quint32(length);
+    m_names.append(name, qsizetype(length));
+    entry.foldedOffset = quint32(m_names.size());
+    AppendFolded(m_names, name, length);
+    entry.foldedLength = quint32(m_names.size()) - entry.foldedOffset;
+    entry.hash = HashBytes(m_names.constData() + entry.foldedOffset, entry.foldedLength);
+    entry.isDir = isDir;
+    m_entries.push_back(entry);
+}
+
+void FolderListing::buildIndex()
+{
+    std::size_t size = 16;
+    while (size < m_entries.size() * 2)
+        size *= 2;
+    m_index.assign(size, 0);
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        std::size_t slot = m_entries[i].hash & (size - 1);
+        while (m_index[slot] != 0)
+            slot = (slot + 1) & (size - 1);
+        m_index[slot] = quint32(i + 1);
     }
 }
 
-QString FolderListing::find(const QHash<QString, QString>& exact,
-                            const QHash<QString, QString>& folded, const QString& name) const
+QString FolderListing::pathOf(const Entry& entry) const
 {
-    if (!m_exists || name.isEmpty())
-        return {};
-    QString real = exact.value(name);
-    if (real.isEmpty())
-        real = folded.value(name.toLower());
-    if (real.isEmpty())
-        return {};
+    const QString real =
+        QFile::decodeName(QByteArray(m_names.constData() + entry.realOffset, qsizetype(entry.realLength)));
     return m_folder.endsWith(QLatin1Char('/')) ? m_folder + real : m_folder + QLatin1Char('/') + real;
+}
+
+QString FolderListing::find(const QString& name, bool wantDir) const
+{
+    if (!m_exists || name.isEmpty() || m_index.empty())
+        return {};
+    const QByteArray exact = QFile::encodeName(name);
+    QByteArray folded;
+    AppendFolded(folded, exact.constData(), std::size_t(exact.size()));
+    const quint32 hash = HashBytes(folded.constData(), std::size_t(folded.size()));
+    const std::size_t mask = m_index.size() - 1;
+    const Entry* best = nullptr;
+    QByteArrayView bestName;
+    // Every entry of this lower-case form lies on the probe chain; the exact name wins, else the
+    // smallest real name, so the choice does not depend on listing order.
+    for (std::size_t slot = hash & mask; m_index[slot] != 0; slot = (slot + 1) & mask) {
+        const Entry& entry = m_entries[m_index[slot] - 1];
+        if (entry.hash != hash || entry.isDir != wantDir ||
+            QByteArrayView(m_names.constData() + entry.foldedOffset, entry.foldedLength) != folded)
+            continue;
+        const QByteArrayView real(m_names.constData() + entry.realOffset, entry.realLength);
+        if (real == exact)
+            return pathOf(entry);
+        if (!best || real < bestName) {
+            best = &entry;
+            bestName = real;
+        }
+    }
+    return best ? pathOf(*best) : QString();
 }
 
 QString FolderListing::findFile(const QString& name) const
 {
-    return find(m_files, m_filesFolded, name);
+    return find(name, false);
 }
 
 QString FolderListing::findFolder(const QString& name) const
 {
-    return find(m_dirs, m_dirsFolded, name);
+    return find(name, true);
 }
 
 QStringList FolderListing::filesWithSuffix(const QString& suffix) const
 {
     QStringList result;
-    for (auto it = m_files.cbegin(); it != m_files.cend(); ++it)
-        if (it.key().endsWith(suffix, Qt::CaseInsensitive))
-            result << (m_folder.endsWith(QLatin1Char('/')) ? m_folder + it.key()
-                                                           : m_folder + QLatin1Char('/') + it.key());
+    for (const Entry& entry : m_entries) {
+        if (entry.isDir)
+            continue;
+        const QString path = pathOf(entry);
+        if (path.endsWith(suffix, Qt::CaseInsensitive))
+            result << path;
+    }
     result.sort();
     return result;
 }

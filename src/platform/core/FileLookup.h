@@ -4,13 +4,14 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 namespace qvx {
 
 // One read of a folder's listing, answering name look-ups from memory.
 // The exact name wins; otherwise a name that differs only in letter case.
 class FolderListing {
-public:
+  public:
     explicit FolderListing(const QString& folder);
 
     bool exists() const { return m_exists; }
@@ -21,24 +22,37 @@ public:
     // Real names of the files whose suffix is suffix (letter case ignored), e.g. ".nv".
     QStringList filesWithSuffix(const QString& suffix) const;
 
-private:
-    QString find(const QHash<QString, QString>& exact, const QHash<QString, QString>& folded,
-                 const QString& name) const;
+  private:
+    // One listing entry: its real name and its lower-case form, as bytes in m_names.
+    struct Entry {
+        quint32 realOffset;
+        quint32 realLength;
+        quint32 foldedOffset;
+        quint32 foldedLength;
+        quint32 hash; // of the lower-case form
+        bool isDir;
+    };
+
+    void add(const char* name, std::size_t length, bool isDir);
+    void buildIndex();
+    QString find(const QString& name, bool wantDir) const;
+    QString pathOf(const Entry& entry) const;
 
     QString m_folder;
     bool m_exists = false;
-    QHash<QString, QString> m_files;        // exact name -> name
-    QHash<QString, QString> m_filesFolded;  // lower-case name -> a real name
-    QHash<QString, QString> m_dirs;
-    QHash<QString, QString> m_dirsFolded;
+    // Names are kept in one buffer and found through an open-addressing table, so reading a
+    // folder of tens of thousands of files costs little more than the directory read itself.
+    QByteArray m_names;
+    std::vector<Entry> m_entries;
+    std::vector<quint32> m_index; // entry number + 1, 0 for a free slot
 };
 
 // Listings kept for one scan, so that each folder is read once whatever the number of tests.
 class FolderListingCache {
-public:
+  public:
     const FolderListing& get(const QString& folder);
 
-private:
+  private:
     QHash<QString, std::shared_ptr<FolderListing>> m_listings;
 };
 

@@ -20,6 +20,7 @@ QString JoinLines(const QByteArray& bytes)
 {
     QString text;
     const QStringList lines = SplitLines(DecodeText(bytes));
+    text.reserve(bytes.size() + lines.size() * 2);
     for (const QString& line : lines)
         text += line + kCrLf;
     return text;
@@ -96,26 +97,28 @@ int LanguageMenuEntry(quint8 language)
 
 // p and q count from 1, as positions in the header text: the name lies between the first "[ " and
 // the first " ]" after it, so text before the bracket never leaks into the name.
-bool HeaderName(const QString& part, QString& name)
+bool HeaderName(QStringView part, QString& name)
 {
     const qsizetype p = part.indexOf(QStringLiteral("[ ")) + 1;
     const qsizetype q = part.indexOf(QStringLiteral(" ]"), p + 1) + 1;
     if (q == 0)
         return false;
-    name = part.mid(p + 1, q - p - 2).trimmed();
+    name = part.mid(p + 1, q - p - 2).trimmed().toString();
     return true;
 }
 
-bool ApplyPart(AppState& state, const QString& part)
+QString SettingValue(QStringView line);
+
+bool ApplyPart(AppState& state, QStringView part)
 {
     if (part.trimmed().isEmpty())
         return true;
     if (!part.contains(QStringLiteral("[ "))) {
         const qsizetype eq = part.indexOf(QLatin1Char('='));
-        const QString name = (eq < 0 ? part : part.left(eq)).trimmed();
+        const QString name = (eq < 0 ? part : part.left(eq)).trimmed().toString();
         const int index = state.Settings.IndexOfName(name);
         if (index >= 0)
-            state.Settings.last().Entries[index].Value = ParseSettingValue(part);
+            state.Settings.last().Entries[index].Value = SettingValue(part);
         return true;
     }
     QString name;
@@ -127,29 +130,31 @@ bool ApplyPart(AppState& state, const QString& part)
     return true;
 }
 
-bool ApplyLine(AppState& state, const QString& line, const ConfigReaderHooks& hooks,
-               ConfigParseOutcome& outcome)
+bool ApplyLine(AppState& state, QStringView line, const ConfigReaderHooks& hooks, ConfigParseOutcome& outcome)
 {
-    const auto has = [&line](const char* key) {
-        return line.contains(QLatin1String(key), Qt::CaseInsensitive);
+    // Every launcher key holds a ";" and the marker a "®": lines without them, nearly all of a
+    // large file, skip the searches for them.
+    const bool maybeKey = line.contains(QLatin1Char(';'));
+    const auto has = [&line, maybeKey](const char* key) {
+        return maybeKey && line.contains(QLatin1String(key), Qt::CaseInsensitive);
     };
     if (has(";ROMpaths="))
-        return StoreFolders(state.RomPaths, line.mid(10));
+        return StoreFolders(state.RomPaths, line.mid(10).toString());
     if (has(";SNAPpaths="))
-        return StoreFolders(state.SnapPaths, line.mid(11));
+        return StoreFolders(state.SnapPaths, line.mid(11).toString());
     if (has(";ICONpaths="))
-        return StoreFolders(state.IconPaths, line.mid(11));
+        return StoreFolders(state.IconPaths, line.mid(11).toString());
     if (has(";GameTimeLog="))
-        return StorePlayLog(state, line.mid(13));
-    if (line.contains(kMarker, Qt::CaseInsensitive)) {
+        return StorePlayLog(state, line.mid(13).toString());
+    if (line.contains(QChar(0x00AE)) && line.contains(kMarker, Qt::CaseInsensitive)) {
         outcome.markerFound = true;
         return true;
     }
     if (has(";InputMethod="))
-        return ToByte(line.mid(13), state.Settings[1].InputMethod);
+        return ToByte(line.mid(13).toString(), state.Settings[1].InputMethod);
     if (has(";GameListPref=")) {
         quint8 pref = 0;
-        if (!ToByte(line.mid(14), pref))
+        if (!ToByte(line.mid(14).toString(), pref))
             return false;
         if (pref == 0 || pref == 1) {
             // 9 tells the option's click handler that the reader, not the user, selects it.
@@ -161,7 +166,7 @@ bool ApplyLine(AppState& state, const QString& line, const ConfigReaderHooks& ho
         return true;
     }
     if (has(";QFELanguage=")) {
-        if (!ToByte(line.mid(13), state.Language))
+        if (!ToByte(line.mid(13).toString(), state.Language))
             return false;
         if (hooks.checkLanguageEntry)
             hooks.checkLanguageEntry(LanguageMenuEntry(state.Language));
@@ -193,7 +198,11 @@ bool WriteBytes(const QString& path, const QByteArray& bytes)
 
 void AppendSetting(QString& text, const QString& name, const QString& value)
 {
-    text += name + QStringLiteral(" = ") + value + kCrLf;
+    // Appended piece by piece: no temporary text per line.
+    text += name;
+    text += QLatin1String(" = ");
+    text += value;
+    text += kCrLf;
 }
 
 void AppendDecoration(QString& text, const char* title)
@@ -252,19 +261,30 @@ bool ReadTextFileLines(const QString& path, QString& text)
 
 QString ParseSettingValue(const QString& line)
 {
-    const QStringList parts = line.split(QLatin1Char('='));
-    if (parts.size() != 2)
-        return {};
-    return parts[1].trimmed();
+    return SettingValue(line);
 }
+
+namespace {
+
+QString SettingValue(QStringView line)
+{
+    // Exactly two "="-parts means exactly one "=".
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0 || line.indexOf(QLatin1Char('='), eq + 1) >= 0)
+        return {};
+    return line.mid(eq + 1).trimmed().toString();
+}
+
+} // namespace
 
 ConfigParseOutcome ParseConfigText(AppState& state, const QString& text, const ConfigReaderHooks& hooks)
 {
     ConfigParseOutcome outcome;
-    const QStringList lines = text.split(kCrLf);
-    // The last part is what follows the final line end.
-    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
-        if (!ApplyLine(state, lines[i], hooks, outcome)) {
+    // Each part that a CR LF ends is a line; what follows the final line end is not. The lines
+    // are looked at in place, without a copy of each.
+    const QStringView all(text);
+    for (qsizetype pos = 0, end = 0; (end = text.indexOf(kCrLf, pos)) >= 0; pos = end + 2) {
+        if (!ApplyLine(state, all.mid(pos, end - pos), hooks, outcome)) {
             outcome.failed = true;
             break;
         }
@@ -294,6 +314,7 @@ QString BuildConfigText(const AppState& state)
     const SettingsSection& defaults = table[0];
     const SettingsSection& global = table[1];
     QString text;
+    text.reserve(8192 + 512 * table.count());
 
     text += QStringLiteral(";****") + kCrLf;
     text += QStringLiteral(";*** Configuration file generated by Quorvantix UI\u00AE (v%1.%2 build %3)")

@@ -12,14 +12,17 @@ void SettingsTable::Reset()
     m_sections.clear();
     m_sections.resize(2);
     m_nameIndex.clear();
+    m_exactIndex.clear();
 }
 
 int SettingsTable::AppendSection(const QString& name)
 {
     if (m_sections.size() >= kMaxSections)
         return -1;
-    m_sections.append(SettingsSection{});
-    m_sections.last().Name = name;
+    // Built in place in room kept for the largest table: no section is copied or moved.
+    if (m_sections.capacity() < kMaxSections)
+        m_sections.reserve(kMaxSections);
+    m_sections.emplaceBack().Name = name;
     return m_sections.size() - 1;
 }
 
@@ -41,6 +44,10 @@ int SettingsTable::FindFirstGameSection(const QString& name) const
 
 int SettingsTable::IndexOfName(const QString& name) const
 {
+    // Files spell names as the table does; only other spellings need the lower-case form.
+    const auto exact = m_exactIndex.constFind(name);
+    if (exact != m_exactIndex.cend())
+        return exact.value();
     return m_nameIndex.value(name.toLower(), -1);
 }
 
@@ -51,6 +58,9 @@ void SettingsTable::RebuildNameIndex()
     // The first entry of a name wins, as a walk from index 0 would find it.
     for (int i = kEntryCount - 1; i >= 0; --i)
         m_nameIndex.insert(entries[i].Name.toLower(), i);
+    m_exactIndex.clear();
+    for (const SettingEntry& entry : entries)
+        m_exactIndex.insert(entry.Name, m_nameIndex.value(entry.Name.toLower()));
 }
 
 const std::array<DefaultRecord, kEntryCount>& BuiltInDefaults()

@@ -8,11 +8,11 @@
 namespace qvx {
 
 constexpr int kEntryCount = 128;
-constexpr int kGeneralCount = 30;       // entries 0..29 are general settings
-constexpr int kFirstInput = 30;         // entries 30..127 are input assignments
+constexpr int kGeneralCount = 30; // entries 0..29 are general settings
+constexpr int kFirstInput = 30;   // entries 30..127 are input assignments
 constexpr int kCrosshairs = 28;
 constexpr int kVsync = 29;
-constexpr int kMaxSections = 256;       // section indexes are counted in one byte
+constexpr int kMaxSections = 256; // section indexes are counted in one byte
 
 enum SettingKind : quint8 { KindPlayer1 = 0, KindPlayer2 = 1, KindGeneral = 3 };
 
@@ -30,7 +30,7 @@ struct SettingsSection {
 
 // Section 0 "Default", section 1 global, 2.. one per game.
 class SettingsTable {
-public:
+  public:
     SettingsTable();
 
     // Back to exactly the two sections 0 and 1, both empty.
@@ -55,9 +55,10 @@ public:
     int IndexOfName(const QString& name) const;
     void RebuildNameIndex();
 
-private:
+  private:
     QVector<SettingsSection> m_sections;
     QHash<QString, int> m_nameIndex;  // lower-case name -> entry index
+    QHash<QString, int> m_exactIndex; // name as in section 0 -> the same entry index
 };
 
 // The 128 built-in defaults, in index order.

@@ -1,0 +1,90 @@
+// The folder listing answers every look-up from one directory read, by the same rules as a
+// look-up on the disk: exact name first, else another letter case, files and folders apart.
+#include "platform/core/FileLookup.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qvx;
+
+class TestFolderListing : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void findsByLetterCase_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("found"); // empty: not found
+
+        QTest::newRow("exact") << QStringList{"Game.zip"} << "Game.zip"
+                               << "Game.zip";
+        QTest::newRow("other case") << QStringList{"GaMe.ZiP"} << "game.zip"
+                                    << "GaMe.ZiP";
+        QTest::newRow("exact among several") << QStringList{"GAME.zip", "game.zip", "Game.zip"} << "game.zip"
+                                             << "game.zip";
+        QTest::newRow("smallest of the others")
+            << QStringList{"gAME.zip", "GAme.zip", "gamE.zip"} << "Game.zip"
+            << "GAme.zip";
+        QTest::newRow("accented letters") << QStringList{"ÉCLAIR.jpg"} << "éclair.JPG"
+                                          << "ÉCLAIR.jpg";
+        QTest::newRow("missing") << QStringList{"games.zip", "gam.zip"} << "game.zip"
+                                 << "";
+        QTest::newRow("prefix is no match") << QStringList{"game.zip.bak"} << "game.zip"
+                                            << "";
+    }
+
+    void findsByLetterCase()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, asked);
+        QFETCH(QString, found);
+        QTemporaryDir dir;
+        for (const QString& name : files)
+            test::WriteFile(dir.filePath(name), "x");
+        const FolderListing listing(dir.path());
+        QCOMPARE(listing.findFile(asked), found.isEmpty() ? QString() : dir.filePath(found));
+    }
+
+    void keepsFilesAndFoldersApart()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Snaps")));
+        test::WriteFile(dir.filePath(QStringLiteral("snaps")), "a file named like the folder");
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("Snaps")), dir.filePath(QStringLiteral("Linked"))));
+        const FolderListing listing(dir.path());
+        QCOMPARE(listing.findFile(QStringLiteral("SNAPS")), dir.filePath(QStringLiteral("snaps")));
+        QCOMPARE(listing.findFolder(QStringLiteral("SNAPS")), dir.filePath(QStringLiteral("Snaps")));
+        // A link counts as what it points to.
+        QCOMPARE(listing.findFolder(QStringLiteral("linked")), dir.filePath(QStringLiteral("Linked")));
+        QVERIFY(listing.findFile(QStringLiteral("linked")).isEmpty());
+    }
+
+    void readsLargeFolderWhole()
+    {
+        QTemporaryDir dir;
+        for (int i = 0; i < 3000; ++i)
+            QVERIFY(QFile(dir.filePath(QStringLiteral("Rom%1.ZIP").arg(i))).open(QIODevice::WriteOnly));
+        const FolderListing listing(dir.path());
+        for (int i : {0, 1, 1499, 2999})
+            QCOMPARE(listing.findFile(QStringLiteral("rom%1.zip").arg(i)),
+                     dir.filePath(QStringLiteral("Rom%1.ZIP").arg(i)));
+        QVERIFY(listing.findFile(QStringLiteral("rom3000.zip")).isEmpty());
+        QCOMPARE(listing.filesWithSuffix(QStringLiteral(".zip")).size(), 3000);
+    }
+
+    void missingFolderAnswersNothing()
+    {
+        QTemporaryDir dir;
+        const FolderListing listing(dir.filePath(QStringLiteral("absent")));
+        QVERIFY(!listing.exists());
+        QVERIFY(listing.findFile(QStringLiteral("a.zip")).isEmpty());
+        QVERIFY(listing.filesWithSuffix(QStringLiteral(".zip")).isEmpty());
+    }
+};
+
+QVX_TEST_MAIN(TestFolderListing)
+#include "test_folder_listing.moc"
