@@ -155,11 +155,12 @@ class InputSaveTest : public QObject {
         AppState reread = test::MakeState(dir.path());
         LoadConfigFile(reread);
         QCOMPARE(reread.Settings[1].InputMethod, quint8(2));
-        // The writer leaves out inputs without an assignment.
+        // The writer leaves out inputs that have no assignment by default either.
+        const QString none = QStringLiteral("\"NONE\"");
         for (int i = kFirstInput; i < kEntryCount; ++i) {
             const QString saved = state.WorkingValues[i];
-            QCOMPARE(reread.Settings[1].Entries[i].Value,
-                     saved == QStringLiteral("\"NONE\"") ? QString() : saved);
+            const bool leftOut = saved == none && state.Settings[0].Entries[i].Value == none;
+            QCOMPARE(reread.Settings[1].Entries[i].Value, leftOut ? QString() : saved);
         }
         QCOMPARE(reread.Settings[1].Entries[FindSettingIndex(reread, QStringLiteral("ForceFeedback"))].Value,
                  QStringLiteral("1"));

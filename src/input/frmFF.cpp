@@ -20,7 +20,7 @@ namespace qvx {
 
 namespace {
 
-struct SliderSpec {
+struct SliderDesign {
     const char* Caption;
     const char* Setting;
     int Minimum;
@@ -29,7 +29,7 @@ struct SliderSpec {
 };
 
 // barraD(0..10): caption, setting, range and value at design time.
-constexpr std::array<SliderSpec, frmFF::kSliderCount> kSliders{{
+constexpr std::array<SliderDesign, frmFF::kSliderCount> kSliders{{
     {"Constant force:", "DirectInputConstForceMax", 0, 200, 100},
     {"Self centering:", "DirectInputSelfCenterMax", 0, 200, 100},
     {"Friction:", "DirectInputFrictionMax", 0, 200, 100},
@@ -145,14 +145,14 @@ frmFF::frmFF(AppState& state, QWidget* owner) : QDialog(owner), m_state(state)
 
 QWidget* frmFF::CreateSliderBlock(int index, QWidget* parent)
 {
-    const SliderSpec& spec = kSliders[index];
+    const SliderDesign& slider = kSliders[index];
     auto* block = new QWidget(parent);
     auto* layout = new QVBoxLayout(block);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
 
     auto* heading = new QHBoxLayout;
-    lblCaption[index] = new QLabel(QString::fromLatin1(spec.Caption), block);
+    lblCaption[index] = new QLabel(QString::fromLatin1(slider.Caption), block);
     lblCaption[index]->setObjectName(QStringLiteral("lblCaption%1").arg(index));
     lblValue[index] = new QLabel(block);
     lblValue[index]->setObjectName(QStringLiteral("lblValue%1").arg(index));
@@ -166,10 +166,10 @@ QWidget* frmFF::CreateSliderBlock(int index, QWidget* parent)
 
     barraD[index] = new QSlider(Qt::Horizontal, block);
     barraD[index]->setObjectName(QStringLiteral("barraD%1").arg(index));
-    barraD[index]->setRange(spec.Minimum, spec.Maximum);
+    barraD[index]->setRange(slider.Minimum, slider.Maximum);
     barraD[index]->setSingleStep(1);
     barraD[index]->setPageStep(10);
-    barraD[index]->setValue(spec.Design);
+    barraD[index]->setValue(slider.Design);
     barraD[index]->setMinimumWidth(170);
     lblCaption[index]->setBuddy(barraD[index]);
     layout->addWidget(barraD[index]);
@@ -180,8 +180,8 @@ QWidget* frmFF::CreateSliderBlock(int index, QWidget* parent)
     lblReferencia[index]->setText(
         QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr>"
                        "<td>%1</td><td align=\"right\">%2</td></tr></table>")
-            .arg(spec.Minimum)
-            .arg(spec.Maximum));
+            .arg(slider.Minimum)
+            .arg(slider.Maximum));
     QFont small = lblReferencia[index]->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     lblReferencia[index]->setFont(small);
@@ -319,13 +319,13 @@ void frmFF::Form_Load()
 
 void frmFF::LoadSlider(int index)
 {
-    const SliderSpec& spec = kSliders[index];
-    const qint16 setting = FindSettingIndex(m_state, QString::fromLatin1(spec.Setting));
+    const SliderDesign& slider = kSliders[index];
+    const qint16 setting = FindSettingIndex(m_state, QString::fromLatin1(slider.Setting));
     if (setting < 0)
         return;
     // A hand-edited value outside the range or not a number is shown at the nearest end; nothing is stored.
-    const int value = ValueAsInteger(GetEffectiveValue(m_state, quint8(setting)), spec.Minimum);
-    barraD[index]->setValue(qBound(spec.Minimum, value, spec.Maximum));
+    const int value = ValueAsInteger(GetEffectiveValue(m_state, quint8(setting)), slider.Minimum);
+    barraD[index]->setValue(qBound(slider.Minimum, value, slider.Maximum));
     barraD_Change(index);
 }
 

@@ -12,6 +12,8 @@ namespace qvx {
 
 namespace {
 
+const QString kNone = QStringLiteral("\"NONE\"");
+
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kMarker = QStringLiteral("Quorvantix UI\u00AE");
 const QString kGlobalHeader = QStringLiteral("[ Global ]");
@@ -340,7 +342,10 @@ QString BuildConfigText(const AppState& state)
         const QString& value = global.Entries[i].Value;
         const QString& candidate =
             (!value.isEmpty() && value != defaults.Entries[i].Value) ? value : defaults.Entries[i].Value;
-        if (candidate != QStringLiteral("\"NONE\""))
+        // An input the user cleared is written as "NONE": left out, the emulator and the next
+        // start would fall back to the default assignment and the clearing would be lost.
+        const bool clearedByUser = candidate == value && defaults.Entries[i].Value != kNone;
+        if (candidate != kNone || clearedByUser)
             AppendSetting(text, defaults.Entries[i].Name, candidate);
     }
 
