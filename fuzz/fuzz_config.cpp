@@ -9,8 +9,6 @@ using namespace qvx;
 
 namespace {
 
-const QString kNone = QStringLiteral("\"NONE\"");
-
 QStringList SectionNames(const AppState& state)
 {
     QStringList names;
@@ -37,15 +35,6 @@ QStringList WrittenPlayLog(const AppState& state)
         records << e.Game + QLatin1Char('|') + e.Count + QLatin1Char('|') + e.Seconds;
     }
     return records;
-}
-
-// The global candidate the writer writes for entry i (global value unless empty or default).
-QString GlobalCandidate(const AppState& state, int i)
-{
-    const QString& global = state.Settings[1].Entries[i].Value;
-    return global.isEmpty() || global == state.Settings[0].Entries[i].Value
-               ? state.Settings[0].Entries[i].Value
-               : global;
 }
 
 void CheckHookCalls(const QList<int>& options, const QList<int>& languages)
@@ -95,11 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(first.Language == second.Language, written);
     FUZZ_CHECK(first.Settings[1].InputMethod == second.Settings[1].InputMethod, written);
 
-    // Values in force: globally for every entry but unassigned inputs, per game for 0..27 and 29.
+    // Values in force: globally for every entry, per game for 0..27 and 29.
     first.ConfigTarget = second.ConfigTarget = kGlobalTarget;
     for (int i = 0; i < kEntryCount; ++i) {
-        if (i >= kFirstInput && GlobalCandidate(first, i) == kNone)
-            continue;
         const QString a = GetEffectiveValue(first, quint8(i));
         const QString b = GetEffectiveValue(second, quint8(i));
         FUZZ_CHECK(a == b, QStringLiteral("global entry %1: '%2' became '%3'").arg(i).arg(a, b));
