@@ -1,5 +1,5 @@
 #include "input/InputPage.h"
-#include "input/LinkLabel.h"
+#include "platform/LinkLabel.h"
 #include "input/frmFF.h"
 #include "input/frmInput2.h"
 #include "options/Form2.h"

@@ -1,6 +1,6 @@
 #include "input/InputPage.h"
 
-#include "input/LinkLabel.h"
+#include "platform/LinkLabel.h"
 #include "input/core/InputNames.h"
 #include "input/frmFF.h"
 #include "input/frmInput2.h"
@@ -47,6 +47,7 @@ void InputPage::CreateLayout()
 
     auto* top = new QHBoxLayout;
     cmbInputType = new QComboBox(this);
+    cmbInputType->setAccessibleName(QStringLiteral("Input system"));
     cmbInputType->setObjectName(QStringLiteral("cmbInputType"));
     cmbInputType->addItems(
         {QStringLiteral("DirectInput"), QStringLiteral("XInput"), QStringLiteral("Raw Input")});
@@ -110,6 +111,8 @@ void InputPage::CreateLayout()
         lstInput[i]->setVerticalScrollBarPolicy(i == 3 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         lstInput[i]->installEventFilter(this);
         column->addWidget(lstInput[i], 1);
+        // The column heading names the column for screen readers.
+        Label8[i]->setBuddy(lstInput[i]);
         grid->addLayout(column, 1);
     }
     page->addLayout(grid, 1);

@@ -40,6 +40,7 @@ void frmInput2::CreateLayout()
         cmbHardN[i]->addItems({QStringLiteral("1"), QStringLiteral("2")});
         cmbHardN[i]->setCurrentIndex(-1);
         cmbHardN[i]->setToolTip(QStringLiteral("Device number"));
+        cmbHardN[i]->setAccessibleName(QStringLiteral("%1 number").arg(labels[i]->text()));
 
         cmbInputs[i] = new QComboBox(this);
         cmbInputs[i]->setObjectName(QStringLiteral("cmbInputs%1").arg(i));

@@ -1,4 +1,4 @@
-#include "input/LinkLabel.h"
+#include "platform/LinkLabel.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
