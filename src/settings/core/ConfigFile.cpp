@@ -97,14 +97,15 @@ int LanguageMenuEntry(quint8 language)
     }
 }
 
-// p and q count from 1, as positions in the header text; q - 3 characters follow "[ ".
+// p and q count from 1, as positions in the header text: the name lies between the first "[ " and
+// the first " ]" after it, so text before the bracket never leaks into the name.
 bool HeaderName(QStringView part, QString& name)
 {
     const qsizetype p = part.indexOf(QStringLiteral("[ ")) + 1;
-    const qsizetype q = part.indexOf(QStringLiteral(" ]")) + 1;
-    if (q == 0 || q - 3 < 0)
+    const qsizetype q = part.indexOf(QStringLiteral(" ]"), p + 1) + 1;
+    if (q == 0)
         return false;
-    name = part.mid(p + 1, q - 3).trimmed().toString();
+    name = part.mid(p + 1, q - p - 2).trimmed().toString();
     return true;
 }
 
@@ -350,7 +351,9 @@ QString BuildConfigText(const AppState& state)
 
     for (int s = 2; s < table.count(); ++s) {
         const SettingsSection& game = table[s];
-        text += kCrLf + kCrLf + QStringLiteral("[ ") + game.Name + QStringLiteral(" ]") + kCrLf + kCrLf;
+        // A game named Global gets a blank after its bracket, so it is not read back as the global header.
+        const QString tail = game.Name == QLatin1String("Global") ? QStringLiteral(" ] ") : QStringLiteral(" ]");
+        text += kCrLf + kCrLf + QStringLiteral("[ ") + game.Name + tail + kCrLf + kCrLf;
         for (int i = 0; i < kCrosshairs; ++i)
             if (!game.Entries[i].Value.isEmpty())
                 AppendSetting(text, defaults.Entries[i].Name, game.Entries[i].Value);
