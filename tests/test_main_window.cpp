@@ -142,6 +142,13 @@ class MainWindowTest : public QObject {
         QCOMPARE(folders, (QStringList{"Config", "Icons", "Snaps", "roms"}));
         QCOMPARE(l.ended, 0);
         QVERIFY(l.window->isVisible());
+        // No file was read: the global section holds the default inputs, and nothing is written.
+        for (int i = 30; i < 128; ++i)
+            QCOMPARE(l.state.Settings[1].Entries[i].Value, l.state.Settings[0].Entries[i].Value);
+        QCOMPARE(l.state.Settings[1].Entries[0].Value, QString());
+        QCOMPARE(QDir(l.dir.path() + "/Config").entryList(QDir::Files), QStringList());
+        QCOMPARE(l.state.GameList.size(), 1);
+        QCOMPARE(l.listed(), QStringList{"One"});
     }
 
     void storedPreferencesSetTheFilterAndLanguageAtStart()
@@ -327,6 +334,8 @@ class MainWindowTest : public QObject {
         Launcher l;
         l.install(Catalogue({{"one", "One"}, {"two", "Two"}}));
         Form1& w = l.start();
+        w.lstGames->setCurrentRow(1);
+        QCOMPARE(w.lblGameTitle->text(), QStringLiteral("Two"));
         auto* entry = l.child<QAction>("mLang1");
         QVERIFY(entry);
         entry->trigger();
@@ -342,7 +351,10 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.mFile->title(), LocalText(2, 100));
         QCOMPARE(w.mAbout->text(), LocalText(2, 114));
         QCOMPARE(w.lblInfo->text(), QStringLiteral(" 2 jogos listados"));
+        // The list was refilled: its first entry is selected and shown again.
         QCOMPARE(w.lstGames->currentRow(), 0);
+        QCOMPARE(w.lblGameTitle->text(), QStringLiteral("One"));
+        QCOMPARE(w.lblTP->text(), LocalText(2, 5) + "0\n" + LocalText(2, 6) + "0:00:00");
 
         // The checked entry again still applies the captions.
         w.lblInfo->clear();
@@ -409,6 +421,27 @@ class MainWindowTest : public QObject {
         QCOMPARE(Store().value("General/GameListPref").toString(), QStringLiteral("0"));
     }
 
+    void nextStartTakesTheLanguageFromTheFileNotTheStore()
+    {
+        Launcher l;
+        l.install(Catalogue({{"one", "One"}}));
+        Form1& w = l.start();
+        w.mLang[2]->trigger();
+        w.close();
+        QCOMPARE(Store().value("General/Language").toString(), QStringLiteral("1"));
+
+        // The options were never saved, so the file holds no language: the next start is English.
+        AppState again;
+        again.ProgramFolder = l.dir.path();
+        Form1 second(again);
+        second.EndProgram = [] {};
+        second.Form_Load();
+        QCOMPARE(again.Language, quint8(0));
+        QVERIFY(second.mLang[0]->isChecked());
+        QVERIFY(!second.mLang[2]->isChecked());
+        QCOMPARE(second.cmdPlay->text(), QStringLiteral("PLAY!"));
+    }
+
     void fatalConditionsEndWithTheirMessage_data()
     {
         QTest::addColumn<bool>("emulator");
@@ -467,12 +500,23 @@ class MainWindowTest : public QObject {
         QCOMPARE(l.ended, 0);
     }
 
+    void aboutBoxShowsTheVersionAndClosesOnEsc_data()
+    {
+        QTest::addColumn<int>("entry"); // Language menu entry chosen before the box opens
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("English") << 0 << "v0.9 (build 151)";
+        QTest::newRow("Spanish") << 2 << QStringLiteral("v0.9 (compilaci\u00f3n 151)");
+    }
+
     void aboutBoxShowsTheVersionAndClosesOnEsc()
     {
+        QFETCH(int, entry);
+        QFETCH(QString, expected);
         Launcher l;
         l.install(Catalogue({{"one", "One"}}));
         Form1& w = l.start();
         w.show();
+        w.mLang[entry]->trigger();
         QString version;
         bool closed = false;
         QTimer::singleShot(0, [&] {
@@ -486,7 +530,8 @@ class MainWindowTest : public QObject {
         });
         w.mAbout->trigger();
         QTRY_VERIFY(closed);
-        QCOMPARE(version, QStringLiteral("v0.9 (build 151)"));
+        QCOMPARE(version, expected);
+        QCOMPARE(version, VersionLine(l.state.Language, 0, 9, 151));
         QCOMPARE(l.ended, 0); // Esc closed only the About box
     }
 
