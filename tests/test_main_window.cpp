@@ -187,8 +187,9 @@ class MainWindowTest : public QObject {
     void filterButtonsSwitchTheList()
     {
         Launcher l;
+        // The game without a title has its archive, yet is listed in neither mode.
         l.install(Catalogue({{"one", "One"}, {"two", "Two"}, {"three", "Three"}, {"empty", ""}}),
-                  {"ROMs/two.zip"});
+                  {"ROMs/two.zip", "ROMs/empty.zip"});
         Form1& w = l.start();
         QCOMPARE(l.listed(), (QStringList{"One", "Three", "Two"}));
         QCOMPARE(w.lblInfo->text(), " 3" + LocalText(0, 0));
@@ -199,6 +200,7 @@ class MainWindowTest : public QObject {
         QVERIFY(only);
         QTest::mouseClick(only, Qt::LeftButton);
         QCOMPARE(l.state.GameListPref, quint8(1));
+        QVERIFY(l.state.GameList[3].Available);
         QCOMPARE(l.listed(), QStringList{"Two"});
         QCOMPARE(w.lblInfo->text(), " 1" + LocalText(0, 17));
         QCOMPARE(w.lblInfo->text(), QStringLiteral(" 1 game listed"));
