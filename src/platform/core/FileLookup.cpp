@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <dirent.h>
@@ -177,6 +179,33 @@ const FolderListing& FolderListingCache::get(const QString& folder)
         it = m_listings.insert(folder, std::make_shared<FolderListing>(real.isEmpty() ? folder : real));
     }
     return *it.value();
+}
+
+void FolderListingCache::prefetch(const QStringList& folders)
+{
+    QStringList wanted;
+    for (const QString& folder : folders)
+        if (!m_listings.contains(folder) && !wanted.contains(folder))
+            wanted << folder;
+    std::vector<std::shared_ptr<FolderListing>> read(wanted.size());
+    const auto readOne = [&wanted, &read](qsizetype i) {
+        const QString real = FindFolderNoCase(wanted[i]);
+        read[i] = std::make_shared<FolderListing>(real.isEmpty() ? wanted[i] : real);
+    };
+    std::vector<std::thread> threads;
+    for (qsizetype i = 1; i < wanted.size(); ++i) {
+        try {
+            threads.emplace_back(readOne, i);
+        } catch (const std::system_error&) {
+            readOne(i); // no thread to be had: read it here
+        }
+    }
+    if (!wanted.isEmpty())
+        readOne(0);
+    for (std::thread& thread : threads)
+        thread.join();
+    for (qsizetype i = 0; i < wanted.size(); ++i)
+        m_listings.insert(wanted[i], read[i]);
 }
 
 void SplitPath(const QString& path, QString& folder, QString& name)

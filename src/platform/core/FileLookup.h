@@ -51,6 +51,9 @@ class FolderListing {
 class FolderListingCache {
   public:
     const FolderListing& get(const QString& folder);
+    // Reads the listings of folders not read yet at the same time, one thread each: large folders
+    // on one disk are read faster side by side than one after another.
+    void prefetch(const QStringList& folders);
 
   private:
     QHash<QString, std::shared_ptr<FolderListing>> m_listings;
