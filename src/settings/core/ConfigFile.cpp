@@ -16,14 +16,49 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kMarker = QStringLiteral("Quorvantix UI\u00AE");
 const QString kGlobalHeader = QStringLiteral("[ Global ]");
 
+// Every line followed by CR LF, whether it ended with CR LF, LF, CR or nothing: one pass, and
+// none at all for a text that is already so.
 QString JoinLines(const QByteArray& bytes)
 {
-    QString text;
-    const QStringList lines = SplitLines(DecodeText(bytes));
-    text.reserve(bytes.size() + lines.size() * 2);
-    for (const QString& line : lines)
-        text += line + kCrLf;
-    return text;
+    QString text = DecodeText(bytes);
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    qsizetype extra = 0;
+    bool normal = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (in[i] == u'\r') {
+            if (i + 1 < n && in[i + 1] == u'\n')
+                ++i;
+            else {
+                normal = false;
+                ++extra;
+            }
+        } else if (in[i] == u'\n') {
+            normal = false;
+            ++extra;
+        }
+    }
+    const bool open = n > 0 && in[n - 1] != u'\r' && in[n - 1] != u'\n';
+    if (normal && !open)
+        return text;
+    QString out(n + extra + (open ? 2 : 0), Qt::Uninitialized);
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i];
+        if (c == u'\r' || c == u'\n') {
+            *dst++ = u'\r';
+            *dst++ = u'\n';
+            if (c == u'\r' && i + 1 < n && in[i + 1] == u'\n')
+                ++i;
+        } else {
+            *dst++ = c;
+        }
+    }
+    if (open) {
+        *dst++ = u'\r';
+        *dst++ = u'\n';
+    }
+    return out;
 }
 
 bool ReadWholeFile(const QString& path, QByteArray& bytes)
@@ -106,18 +141,34 @@ bool HeaderName(QStringView part, QString& name)
     return true;
 }
 
-QString SettingValue(QStringView line);
-
 bool ApplyPart(AppState& state, QStringView part)
 {
     if (part.trimmed().isEmpty())
         return true;
-    if (!part.contains(QStringLiteral("[ "))) {
-        const qsizetype eq = part.indexOf(QLatin1Char('='));
-        const QString name = (eq < 0 ? part : part.left(eq)).trimmed().toString();
-        const int index = state.Settings.IndexOfName(name);
-        if (index >= 0)
-            state.Settings.last().Entries[index].Value = SettingValue(part);
+    // One pass finds the "=" signs and a header's "[ ".
+    qsizetype eq = -1;
+    bool secondEq = false;
+    bool header = false;
+    const char16_t* chars = part.utf16();
+    for (qsizetype i = 0, n = part.size(); i < n; ++i) {
+        if (chars[i] == u'=') {
+            if (eq < 0)
+                eq = i;
+            else
+                secondEq = true;
+        } else if (chars[i] == u'[' && i + 1 < n && chars[i + 1] == u' ') {
+            header = true;
+        }
+    }
+    if (!header) {
+        const QStringView name = (eq < 0 ? part : part.left(eq)).trimmed();
+        // The name is looked up in place, without a copy.
+        const int index = state.Settings.IndexOfName(QString::fromRawData(name.data(), name.size()));
+        if (index >= 0) {
+            // Exactly two "="-parts means exactly one "=".
+            QString& value = state.Settings.last().Entries[index].Value;
+            value = eq < 0 || secondEq ? QString() : part.mid(eq + 1).trimmed().toString();
+        }
         return true;
     }
     QString name;
@@ -132,8 +183,17 @@ bool ApplyPart(AppState& state, QStringView part)
 bool ApplyLine(AppState& state, QStringView line, const ConfigReaderHooks& hooks, ConfigParseOutcome& outcome)
 {
     // Every launcher key holds a ";" and the marker a "®": lines without them, nearly all of a
-    // large file, skip the searches for them.
-    const bool maybeKey = line.contains(QLatin1Char(';'));
+    // large file, are settings or headers.
+    qsizetype semicolon = -1;
+    bool markerChar = false;
+    const char16_t* chars = line.utf16();
+    for (qsizetype i = 0, n = line.size(); i < n && semicolon < 0; ++i) {
+        semicolon = chars[i] == u';' ? i : -1;
+        markerChar = markerChar || chars[i] == u'\u00AE';
+    }
+    if (semicolon < 0 && !markerChar)
+        return ApplyPart(state, line);
+    const bool maybeKey = semicolon >= 0;
     const auto has = [&line, maybeKey](const char* key) {
         return maybeKey && line.contains(QLatin1String(key), Qt::CaseInsensitive);
     };
@@ -171,7 +231,6 @@ bool ApplyLine(AppState& state, QStringView line, const ConfigReaderHooks& hooks
             hooks.checkLanguageEntry(LanguageMenuEntry(state.Language));
         return true;
     }
-    const qsizetype semicolon = line.indexOf(QLatin1Char(';'));
     return ApplyPart(state, semicolon < 0 ? line : line.left(semicolon));
 }
 
@@ -260,30 +319,27 @@ bool ReadTextFileLines(const QString& path, QString& text)
 
 QString ParseSettingValue(const QString& line)
 {
-    return SettingValue(line);
-}
-
-namespace {
-
-QString SettingValue(QStringView line)
-{
     // Exactly two "="-parts means exactly one "=".
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0 || line.indexOf(QLatin1Char('='), eq + 1) >= 0)
         return {};
-    return line.mid(eq + 1).trimmed().toString();
+    return QStringView(line).mid(eq + 1).trimmed().toString();
 }
-
-} // namespace
 
 ConfigParseOutcome ParseConfigText(AppState& state, const QString& text, const ConfigReaderHooks& hooks)
 {
     ConfigParseOutcome outcome;
     // Each part that a CR LF ends is a line; what follows the final line end is not. The lines
     // are looked at in place, without a copy of each.
-    const QStringView all(text);
-    for (qsizetype pos = 0, end = 0; (end = text.indexOf(kCrLf, pos)) >= 0; pos = end + 2) {
-        if (!ApplyLine(state, all.mid(pos, end - pos), hooks, outcome)) {
+    const auto* chars = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    for (qsizetype pos = 0, end = 0; pos < n; pos = end + 2) {
+        end = pos;
+        while (end + 1 < n && !(chars[end] == u'\r' && chars[end + 1] == u'\n'))
+            ++end;
+        if (end + 1 >= n)
+            break;
+        if (!ApplyLine(state, QStringView(chars + pos, end - pos), hooks, outcome)) {
             outcome.failed = true;
             break;
         }
