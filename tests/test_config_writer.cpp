@@ -90,9 +90,10 @@ class ConfigWriterTest : public QObject {
         state.Settings[1].Entries[74].Value = QStringLiteral("\"KEY_G\""); // default is NONE
         state.Settings[1].Entries[32].Value = state.Settings[0].Entries[32].Value;
         const QString text = BuildConfigText(state);
+        // A cleared input whose default is an assignment is kept as "NONE", so the clearing survives.
         QVERIFY(text.contains(QStringLiteral(";****\r\n\r\nInputStart1 = \"KEY_Q\"\r\n"
+                                             "InputStart2 = \"NONE\"\r\n"
                                              "InputCoin1 = \"KEY_3,JOY1_BUTTON10\"\r\n")));
-        QVERIFY(!text.contains(QStringLiteral("InputStart2")));
         QVERIFY(text.contains(
             QStringLiteral("\r\nInputGearShiftN = \"KEY_T\"\r\nInputGearShiftDown = \"KEY_G\"\r\n"
                            "InputVR1 = ")));
@@ -250,7 +251,7 @@ class ConfigWriterTest : public QObject {
         QCOMPARE(int(after.Language), 2);
     }
 
-    void roundTripDropsWhatTheWriterLeavesOut()
+    void roundTripDropsWhatTheWriterLeavesOutAndKeepsClearedInputs()
     {
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Config")));
@@ -266,7 +267,7 @@ class ConfigWriterTest : public QObject {
         AppState after = test::MakeState(dir.path());
         after.GameList = before.GameList;
         LoadConfigFile(after);
-        QCOMPARE(after.Settings[1].Entries[31].Value, QString()); // the NONE line was not written
+        QCOMPARE(after.Settings[1].Entries[31].Value, QStringLiteral("\"NONE\"")); // the clearing survives
         QCOMPARE(after.Settings[1].Entries[30].Value, after.Settings[0].Entries[30].Value);
         QCOMPARE(after.Settings[2].Entries[28].Value, QString());
         QCOMPARE(after.Settings[2].Entries[30].Value, QString());

@@ -604,20 +604,6 @@ class LaunchTest : public QObject {
         }
         QVERIFY(window->width() <= 700 && window->height() <= 600);
 
-        const QString shots = qEnvironmentVariable("QVX_SCREENSHOT_DIR");
-        if (!shots.isEmpty()) {
-            const QString name = QStringLiteral("/launch-%1").arg(language);
-            window->grab().save(shots + name + QStringLiteral("-gaming.png"));
-            Form4 report(folder.state, window.get());
-            CenterOverMainWindow(report, main);
-            report.move(report.x(), main.y() + main.height() - report.height());
-            report.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&report));
-            QTest::qWait(300);
-            report.grab().save(shots + name + QStringLiteral("-error.png"));
-            QGuiApplication::primaryScreen()->grabWindow(0).save(shots + name +
-                                                                 QStringLiteral("-screen.png"));
-        }
         window.reset();
     }
 };

@@ -81,6 +81,7 @@ Form1::Form1(AppState& state) : QMainWindow(nullptr), m_state(state)
     setFont(InterfaceFont());
     CreateLayout();
     CreateMenus();
+    DescribeControls();
     ConnectSignals();
     InstallKeyPreview();
     resize(780, 540);
@@ -177,6 +178,20 @@ void Form1::CreateLayout()
 
     imgGames->setPixmap(imgDefault->pixmap());
     imgIcon->setPixmap(windowIconPixmap());
+}
+
+void Form1::DescribeControls()
+{
+    // Names for screen readers where a control shows no text of its own.
+    lstGames->setAccessibleName(QStringLiteral("Games"));
+    imgGames->setAccessibleName(QStringLiteral("Snapshot of the selected game"));
+    imgIcon->setAccessibleName(QStringLiteral("Icon of the selected game"));
+    lblTP->setAccessibleName(QStringLiteral("Play statistics"));
+    // Reading order: filter, list, then the two commands under the details.
+    setTabOrder(optGames[0], optGames[1]);
+    setTabOrder(optGames[1], lstGames);
+    setTabOrder(lstGames, cmdConfGame);
+    setTabOrder(cmdConfGame, cmdPlay);
 }
 
 void Form1::CreateMenus()

@@ -84,6 +84,7 @@ class Form1 : public QMainWindow {
   private:
     void CreateLayout();
     void CreateMenus();
+    void DescribeControls();
     void ConnectSignals();
     void InstallKeyPreview();
     bool Form_KeyPress(QObject* watched, int key);

@@ -29,6 +29,8 @@ Form3::Form3(AppState& state, const QIcon& windowIcon, QWidget* mainWindow)
     setWindowTitle(QStringLiteral("About"));
     CreateLayout();
     Form_Load();
+    // Sized after the picture and texts are in, so none of them is cut.
+    setFixedSize(sizeHint().expandedTo(QSize(340, 0)));
     // Key preview and double-click on any element: the box sees them before its controls.
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>())
@@ -85,7 +87,6 @@ void Form3::CreateLayout()
     lblCredits->setAlignment(Qt::AlignCenter);
     lblCredits->setWordWrap(true);
     inner->addWidget(lblCredits);
-    setFixedSize(sizeHint().expandedTo(QSize(340, 0)));
 }
 
 void Form3::Form_Load()
@@ -93,7 +94,10 @@ void Form3::Form_Load()
     Label4->setText(
         VersionLine(m_state.Language, QVX_VERSION_MAJOR, QVX_VERSION_MINOR, QVX_VERSION_REVISION));
     Image1->setPixmap(m_icon.pixmap(48, 48));
+    Image1->setMinimumSize(48, 48);
     lblCredits->setText(LocalText(m_state.Language, 99));
+    // An empty credit line would only leave a gap.
+    lblCredits->setVisible(!lblCredits->text().isEmpty());
 }
 
 bool Form3::eventFilter(QObject* watched, QEvent* event)

@@ -3,32 +3,73 @@
 #include "app/core/AppState.h"
 
 #include <QWidget>
+#include <array>
 
 class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QRadioButton;
 
 namespace qvx {
+
+class LinkLabel;
 
 // The Input page of the options dialog: input method, the input grid, defaults, advanced options.
 class InputPage : public QWidget {
     Q_OBJECT
-public:
+  public:
     InputPage(AppState& state, QWidget* mainWindow, QWidget* parent);
 
     // Selects item index of cmbInputType; runs cmbInputType_Click.
     void selectInputMethod(int index);
-    int inputMethod() const;  // selected cmbInputType item, -1 for none
+    int inputMethod() const; // selected cmbInputType item, -1 for none
     // optPlayer_Click: selects player index and refills the grid.
     void selectPlayer(int index);
+    // Selects game type index of optTypeInputs and refills the grid.
+    void selectGroup(int index);
     // Captions of the page in the current language.
     void ApplyCaptions();
 
-    QComboBox* cmbInputType = nullptr;
+    // Rebuilds the grid from WorkingValues for the selected group and player.
+    void FillInputList();
 
-private:
+    QComboBox* cmbInputType = nullptr;
+    std::array<QRadioButton*, 4> optTypeInputs{};
+    QGroupBox* Frame1 = nullptr;
+    QLabel* Label11 = nullptr;
+    std::array<QRadioButton*, 2> optPlayer{};
+    std::array<QLabel*, 4> Label8{};
+    std::array<QListWidget*, 4> lstInput{};
+    LinkLabel* lblLoadDefaults = nullptr;
+    LinkLabel* lblAdvOpts = nullptr;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void CreateLayout();
+    void ConnectSignals();
+
     void cmbInputType_Click();
+    void optTypeInputs_Click(int index);
+    void optPlayer_Click(int index);
+    void lstInput_Click(int index);
+    void lstInput_Scroll(int index);
+    void lstInput_DblClick(int index);
+    void lstInput_KeyDown(int index, int keyCode);
+    void lblLoadDefaults_Click();
+    void lblAdvOpts_Click();
+
+    int selectedGroup() const;
+    int selectedPlayer() const;
+    // Writes text into cell column of row and stores the row's value in WorkingValues.
+    void SetCell(int column, int row, const QString& text);
+    bool IsOptionRow(int row) const;
 
     AppState& m_state;
     QWidget* m_mainWindow;
+    bool m_syncing = false; // true while one column moves the others
 };
 
 } // namespace qvx

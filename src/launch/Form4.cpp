@@ -26,6 +26,7 @@ void Form4::CreateLayout()
     QFont mono(QStringLiteral("monospace"));
     mono.setStyleHint(QFont::TypeWriter);
     tbxError->setFont(mono);
+    tbxError->setAccessibleName(QStringLiteral("Error report"));
     tbxError->setMinimumSize(480, 200); // a report of several lines is readable at once
 
     auto* layout = new QVBoxLayout(this);

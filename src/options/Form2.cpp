@@ -1,7 +1,7 @@
 #include "options/Form2.h"
 
 #include "input/InputPage.h"
-#include "options/ClickLabel.h"
+#include "platform/LinkLabel.h"
 #include "options/core/OptionsLogic.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowPlacement.h"
@@ -25,6 +25,7 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 // Resources of a static library are registered by name, outside any namespace.
@@ -81,8 +82,12 @@ Form2::Form2(AppState& state, QWidget* mainWindow)
         setFont(verdana);
     }
     BuildFrame();
+    DescribeControls();
     ConnectSignals();
     Form_Load();
+    // A floor for the pages, raised to what the longest captions of this language need (a minimum size of
+    // its own would otherwise let the stack shrink below its pages).
+    m_pages->setMinimumSize(m_pages->minimumSizeHint().expandedTo(QSize(560, 330)));
     if (m_mainWindow)
         CenterOverMainWindow(*this, *m_mainWindow);
 }
@@ -122,7 +127,7 @@ void Form2::BuildFrame()
         button->setFixedSize(buttonSize);
     strip->addStretch(1);
 
-    lblGameDef = new ClickLabel(this);
+    lblGameDef = new LinkLabel(QString(), this);
     lblGameDef->setObjectName(QStringLiteral("lblGameDef"));
     lblGameDef->setText(QStringLiteral("Revert to defaults"));
     lblGameDef->hide();
@@ -160,8 +165,70 @@ void Form2::BuildFrame()
         m_pages->addWidget(frame);
     }
     m_pages->setCurrentIndex(0);
-    m_pages->setMinimumSize(560, 330);
     outer->addWidget(m_pages, 1);
+}
+
+void Form2::DescribeControls()
+{
+    // Labels name the control beside them, for screen readers and for access keys in their captions.
+    Label4->setBuddy(hslVolume[0]);
+    Label5->setBuddy(hslVolume[1]);
+    Label9->setBuddy(hslBalance);
+    Label7->setBuddy(cmbRes);
+    Label2->setBuddy(hslPPC);
+    for (int i = 0; i < 5; ++i)
+        Label1[i]->setBuddy(lstFolders[i]);
+    static const char* const kKinds[5] = {"ROM", "snapshot", "icon", "fragment shader", "vertex shader"};
+    for (int i = 0; i < 5; ++i) {
+        const QString kind = QLatin1String(kKinds[i]);
+        cmdAddPath[i]->setAccessibleName(i < 3 ? QStringLiteral("Add %1 folder").arg(kind)
+                                               : QStringLiteral("Choose %1 file").arg(kind));
+        cmdRemovePath[i]->setAccessibleName(i < 3 ? QStringLiteral("Remove %1 folder").arg(kind)
+                                                  : QStringLiteral("Remove %1 file").arg(kind));
+    }
+    tbxCustRes[0]->setAccessibleName(QStringLiteral("Custom width"));
+    tbxCustRes[1]->setAccessibleName(QStringLiteral("Custom height"));
+    Drive1->setAccessibleName(QStringLiteral("Drive"));
+    Dir1->setAccessibleName(QStringLiteral("Folders"));
+    File1->setAccessibleName(QStringLiteral("Files"));
+    static const char* const kPages[5] = {"Audio", "Video", "Input", "Machine", "Folders"};
+    for (int i = 0; i < 5; ++i)
+        optOPT[i]->setAccessibleName(QStringLiteral("%1 page").arg(QLatin1String(kPages[i])));
+
+    // Top row left to right, then the shown page from top to bottom. The input page keeps its own
+    // order between the video and the machine page, so the chain is set in two runs around it.
+    const auto chain = [this](std::initializer_list<QWidget*> widgets) {
+        QWidget* previous = nullptr;
+        for (QWidget* w : widgets) {
+            if (previous)
+                setTabOrder(previous, w);
+            previous = w;
+        }
+    };
+    chain({optOPT[0],     optOPT[1],     optOPT[2],   optOPT[3],    optOPT[4],     lblGameDef,
+           cmdSave,       btnCancel,     chkAudio[0], hslVolume[0], chkAudio[1],   hslVolume[1],
+           chkFlipStereo, hslBalance,    cmbRes,      chkCustRes,   tbxCustRes[0], tbxCustRes[1],
+           chkFullscreen, chkWidescreen, chkThrottle, chkFPS,       chkVsync});
+    chain({chkMulti,
+           hslPPC,
+           Drive1,
+           Dir1,
+           File1,
+           lstFolders[0],
+           cmdAddPath[0],
+           cmdRemovePath[0],
+           lstFolders[1],
+           cmdAddPath[1],
+           cmdRemovePath[1],
+           lstFolders[2],
+           cmdAddPath[2],
+           cmdRemovePath[2],
+           lstFolders[3],
+           cmdAddPath[3],
+           cmdRemovePath[3],
+           lstFolders[4],
+           cmdAddPath[4],
+           cmdRemovePath[4]});
 }
 
 QWidget* Form2::BuildAudioPage()
@@ -201,8 +268,12 @@ QWidget* Form2::BuildAudioPage()
     lblBalance = MakeLabel(page, QStringLiteral("lblBalance"), QStringLiteral("Centered"));
     lblBalance->setFont(bold);
     lblBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(Label9, 6, 0, 1, 2);
-    grid->addWidget(lblBalance, 6, 1, 1, 2, Qt::AlignRight);
+    // Caption left, value right, in one row of their own so the two never overlap.
+    auto* balanceRow = new QHBoxLayout;
+    balanceRow->addWidget(Label9);
+    balanceRow->addStretch(1);
+    balanceRow->addWidget(lblBalance);
+    grid->addLayout(balanceRow, 6, 0, 1, 3);
     hslBalance = MakeSlider(page, QStringLiteral("hslBalance"), -100, 100, 0);
     hslBalance->setTickPosition(QSlider::TicksBelow);
     hslBalance->setTickInterval(25);
@@ -305,7 +376,7 @@ void Form2::ConnectSignals()
         connect(optOPT[i], &QToolButton::clicked, this, [this, i] { optOPT_Click(i); });
     connect(cmdSave, &QPushButton::clicked, this, &Form2::cmdSave_Click);
     connect(btnCancel, &QPushButton::clicked, this, &Form2::btnCancel_Click);
-    connect(lblGameDef, &ClickLabel::clicked, this, &Form2::lblGameDef_Click);
+    connect(lblGameDef, &LinkLabel::clicked, this, &Form2::lblGameDef_Click);
 
     connect(chkCustRes, &QCheckBox::toggled, this, &Form2::chkCustRes_Click);
     connect(chkFullscreen, &QCheckBox::toggled, this, &Form2::chkFullscreen_Click);

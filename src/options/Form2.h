@@ -21,7 +21,7 @@ class QWidget;
 
 namespace qvx {
 
-class ClickLabel;
+class LinkLabel;
 class InputPage;
 
 // The options dialog, for the global settings (ConfigTarget 254) or one game's.
@@ -41,6 +41,7 @@ class Form2 : public QDialog {
     QWidget* BuildVideoPage();
     QWidget* BuildMachinePage();
     QWidget* BuildFoldersPage();
+    void DescribeControls();
     void ConnectSignals();
 
     void Form_Load();
@@ -91,7 +92,7 @@ class Form2 : public QDialog {
     std::array<QToolButton*, 5> optOPT{};
     std::array<QWidget*, 5> frmOPT{};
     QStackedWidget* m_pages = nullptr;
-    ClickLabel* lblGameDef = nullptr;
+    LinkLabel* lblGameDef = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* btnCancel = nullptr;
     InputPage* inputPage = nullptr;

@@ -13,6 +13,8 @@ namespace qvx {
 
 namespace {
 
+const QString kNone = QStringLiteral("\"NONE\"");
+
 const QString kMarker = QStringLiteral("Quorvantix UI\u00AE");
 const QString kGlobalHeader = QStringLiteral("[ Global ]");
 
@@ -373,7 +375,10 @@ QByteArray BuildConfigBytes(const AppState& state)
         const QString& value = global.Entries[i].Value;
         const QString& candidate =
             (!value.isEmpty() && value != defaults.Entries[i].Value) ? value : defaults.Entries[i].Value;
-        if (candidate != QLatin1StringView("\"NONE\""))
+        // An input the user cleared is written as "NONE": left out, the emulator and the next
+        // start would fall back to the default assignment and the clearing would be lost.
+        const bool clearedByUser = candidate == value && defaults.Entries[i].Value != kNone;
+        if (candidate != kNone || clearedByUser)
             AppendSetting(out, defaults.Entries[i].Name, candidate);
     }
 

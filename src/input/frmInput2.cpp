@@ -1,0 +1,117 @@
+#include "input/frmInput2.h"
+
+#include "input/core/InputNames.h"
+#include "text/core/MessageCatalog.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace qvx {
+
+frmInput2::frmInput2(AppState& state, QWidget* owner) : QDialog(owner), m_state(state)
+{
+    setObjectName(QStringLiteral("frmInput2"));
+    setModal(true);
+    CreateLayout();
+    Form_Load();
+    ConnectSignals();
+}
+
+void frmInput2::CreateLayout()
+{
+    auto* grid = new QGridLayout(this);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
+    grid->setContentsMargins(12, 12, 12, 12);
+
+    Label1 = new QLabel(QStringLiteral("Keyboard"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2 = new QLabel(QStringLiteral("Mouse"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label3 = new QLabel(QStringLiteral("Joystick"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    const std::array<QLabel*, 3> labels{Label1, Label2, Label3};
+
+    for (int i = 0; i < 3; ++i) {
+        cmbHardN[i] = new QComboBox(this);
+        cmbHardN[i]->setObjectName(QStringLiteral("cmbHardN%1").arg(i));
+        cmbHardN[i]->addItems({QStringLiteral("1"), QStringLiteral("2")});
+        cmbHardN[i]->setCurrentIndex(-1);
+        cmbHardN[i]->setToolTip(QStringLiteral("Device number"));
+        cmbHardN[i]->setAccessibleName(QStringLiteral("%1 number").arg(labels[i]->text()));
+
+        cmbInputs[i] = new QComboBox(this);
+        cmbInputs[i]->setObjectName(QStringLiteral("cmbInputs%1").arg(i));
+        cmbInputs[i]->setEditable(false);
+        cmbInputs[i]->setMinimumContentsLength(22);
+        cmbInputs[i]->setMaxVisibleItems(16);
+
+        cmdOK[i] = new QPushButton(QStringLiteral("OK"), this);
+        cmdOK[i]->setObjectName(QStringLiteral("cmdOK%1").arg(i));
+        cmdOK[i]->setEnabled(false);
+        cmdOK[i]->setAutoDefault(false);
+
+        labels[i]->setBuddy(cmbInputs[i]);
+        grid->addWidget(labels[i], i, 0);
+        grid->addWidget(cmbHardN[i], i, 1);
+        grid->addWidget(cmbInputs[i], i, 2);
+        grid->addWidget(cmdOK[i], i, 3);
+    }
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void frmInput2::Form_Load()
+{
+    m_state.InputChoice.clear();
+    setWindowTitle(LocalText(m_state.Language, 161));
+    Label1->setText(LocalText(m_state.Language, 160));
+
+    cmbInputs[ChooserKeyboard]->addItems(KeyboardInputNames());
+    cmbInputs[ChooserMouse]->addItems(MouseInputNames());
+    cmbInputs[ChooserJoystick]->addItems(JoystickInputNames());
+    for (QComboBox* list : cmbInputs)
+        list->setCurrentIndex(-1);
+
+    const bool raw = RawInputInForce();
+    for (int i : {ChooserKeyboard, ChooserMouse}) {
+        cmbHardN[i]->setEnabled(raw);
+        cmbHardN[i]->setCurrentIndex(raw ? 0 : -1);
+    }
+    cmbHardN[ChooserJoystick]->setEnabled(true);
+    cmbHardN[ChooserJoystick]->setCurrentIndex(0);
+}
+
+void frmInput2::ConnectSignals()
+{
+    for (int i = 0; i < 3; ++i) {
+        connect(cmbInputs[i], &QComboBox::activated, this, [this, i](int) { cmbInputs_Click(i); });
+        connect(cmdOK[i], &QPushButton::clicked, this, [this, i] { cmdOK_Click(i); });
+    }
+}
+
+bool frmInput2::RawInputInForce() const
+{
+    return m_state.Settings[0].InputMethod == RawInputMethod;
+}
+
+void frmInput2::cmbInputs_Click(int index)
+{
+    if (cmbInputs[index]->currentText().isEmpty())
+        return;
+    cmdOK[index]->setEnabled(true);
+    // Enter now confirms the row just picked.
+    cmdOK[index]->setDefault(true);
+}
+
+void frmInput2::cmdOK_Click(int index)
+{
+    const QString name = cmbInputs[index]->currentText();
+    if (name.isEmpty())
+        return;
+    m_state.InputChoice = InputChoiceFor(index, name, cmbHardN[index]->currentText(), RawInputInForce());
+    accept();
+}
+
+} // namespace qvx

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/core/AppState.h"
+
+#include <QDialog>
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace qvx {
+
+// The input chooser: one keyboard, mouse or joystick input for a cell of the input grid.
+// Leaves the chosen name in InputChoice, "" when closed without OK.
+class frmInput2 : public QDialog {
+    Q_OBJECT
+  public:
+    frmInput2(AppState& state, QWidget* owner);
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    std::array<QComboBox*, 3> cmbHardN{};
+    std::array<QComboBox*, 3> cmbInputs{};
+    std::array<QPushButton*, 3> cmdOK{};
+
+  private:
+    void CreateLayout();
+    void Form_Load();
+    void ConnectSignals();
+
+    void cmbInputs_Click(int index);
+    void cmdOK_Click(int index);
+
+    bool RawInputInForce() const;
+
+    AppState& m_state;
+};
+
+} // namespace qvx

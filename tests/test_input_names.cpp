@@ -1,0 +1,283 @@
+#include "input/core/InputNames.h"
+#include "settings/core/SettingsOps.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QSet>
+#include <QTest>
+
+using namespace qvx;
+
+namespace {
+
+// The global section holds the built-in inputs and the working copy mirrors it, as the options dialog loads
+// it.
+AppState MakeLoadedState()
+{
+    AppState state = test::MakeState(QStringLiteral("/nowhere"));
+    RestoreDefaultInputs(state);
+    for (int i = kFirstInput; i < kEntryCount; ++i)
+        state.WorkingValues[i] = state.Settings[1].Entries[i].Value;
+    state.WorkingValues[kCrosshairs] = GetEffectiveValue(state, kCrosshairs);
+    return state;
+}
+
+QString Quoted(const QString& names)
+{
+    return QLatin1Char('"') + names + QLatin1Char('"');
+}
+
+} // namespace
+
+class InputNamesTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void rowsOfEveryGroupAndPlayer_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("player");
+        QTest::addColumn<QString>("actions");
+        QTest::newRow("basics 1")
+            << 0 << 0
+            << "Start1,Coin1,ServiceA,TestA,JoyDown,JoyLeft,JoyRight,JoyUp,Escape,Guard,Kick,"
+               "Punch,Beat,Charge,Jump,Shift,LongPass,ShortPass,Shoot";
+        QTest::newRow("basics 2")
+            << 0 << 1
+            << "Start2,Coin2,ServiceB,TestB,JoyDown2,JoyLeft2,JoyRight2,JoyUp2,Escape2,Guard2,"
+               "Kick2,Punch2,LongPass2,ShortPass2,Shoot2";
+        QTest::newRow("gun 1") << 1 << 0
+                               << "GunDown,GunLeft,GunRight,GunUp,GunX,GunY,Offscreen,Trigger,AutoTrigger,"
+                                  "Show Crosshairs";
+        QTest::newRow("gun 2")
+            << 1 << 1
+            << "GunDown2,GunLeft2,GunRight2,GunUp2,GunX2,GunY2,Offscreen2,Trigger2,AutoTrigger2,"
+               "Show Crosshairs";
+        QTest::newRow("race 1")
+            << 2 << 0
+            << "Steering,SteeringLeft,SteeringRight,Brake,Accelerator,GearShift1,GearShift2,"
+               "GearShift3,GearShift4,GearShiftN,GearShiftDown,GearShiftUp,VR1,VR2,VR3,VR4,"
+               "ViewChange,HandBrake";
+        QTest::newRow("race 2") << 2 << 1 << "";
+        QTest::newRow("others 1")
+            << 3 << 0
+            << "TwinJoyCrouch,TwinJoyForward,TwinJoyJump,TwinJoyReverse,TwinJoyStrafeLeft,"
+               "TwinJoyStrafeRight,TwinJoyTurnLeft,TwinJoyTurnRight,TwinJoyDown1,TwinJoyLeft1,"
+               "TwinJoyRight1,TwinJoyUp1,TwinJoyShot1,TwinJoyTurbo1,AnalogJoyDown,AnalogJoyLeft,"
+               "AnalogJoyRight,AnalogJoyUp,AnalogJoyX,AnalogJoyY,AnalogJoyTrigger,AnalogJoyEvent";
+        QTest::newRow("others 2")
+            << 3 << 1 << "TwinJoyDown2,TwinJoyLeft2,TwinJoyRight2,TwinJoyUp2,TwinJoyShot2,TwinJoyTurbo2";
+        QTest::newRow("any other group is others") << 7 << 1
+                                                   << "TwinJoyDown2,TwinJoyLeft2,TwinJoyRight2,TwinJoyUp2,"
+                                                      "TwinJoyShot2,TwinJoyTurbo2";
+    }
+    void rowsOfEveryGroupAndPlayer()
+    {
+        QFETCH(int, group);
+        QFETCH(int, player);
+        QFETCH(QString, actions);
+        const AppState state = MakeLoadedState();
+        const QVector<InputRow> rows = InputRows(state, group, player);
+        QStringList shown;
+        for (const InputRow& row : rows) {
+            shown << row.Action;
+            const int expectedIndex = row.Action == QStringLiteral("Show Crosshairs")
+                                          ? kCrosshairs
+                                          : FindSettingIndex(state, QStringLiteral("Input") + row.Action);
+            QCOMPARE(row.Index, expectedIndex);
+        }
+        QCOMPARE(shown.join(QLatin1Char(',')), actions);
+    }
+
+    void rowCellsFollowTheWorkingValues()
+    {
+        AppState state = MakeLoadedState();
+        state.WorkingValues[124] = Quoted(QStringLiteral("KEY_A,NONE"));
+        state.WorkingValues[122] = Quoted(QStringLiteral("KEY_S,JOY1_BUTTON2,MOUSE_RIGHT_BUTTON,KEY_Q"));
+        state.WorkingValues[kCrosshairs] = QStringLiteral("1");
+        const QVector<InputRow> rows = InputRows(state, GroupGun, 0);
+        QCOMPARE(rows[7].Index, 124);
+        QCOMPARE(rows[7].Cells, (InputCells{QStringLiteral("KEY_A"), QString(), QString()}));
+        QCOMPARE(rows[6].Cells, (InputCells{QStringLiteral("KEY_S"), QStringLiteral("JOY1_BUTTON2"),
+                                            QStringLiteral("MOUSE_RIGHT_BUTTON")}));
+        QCOMPARE(rows[8].Cells, (InputCells{QStringLiteral("0"), QString(), QString()}));
+        QCOMPARE(rows.last().Cells, (InputCells{QStringLiteral("1"), QString(), QString()}));
+    }
+
+    void splitCells_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("cells");
+        QTest::newRow("two names") << "\"KEY_1,JOY1_BUTTON9\"" << QStringList{"KEY_1", "JOY1_BUTTON9", ""};
+        QTest::newRow("name and NONE") << "\"KEY_A,NONE\"" << QStringList{"KEY_A", "", ""};
+        QTest::newRow("none in lower case") << "\"none\"" << QStringList{"", "", ""};
+        QTest::newRow("four names show three")
+            << "\"KEY_A,KEY_B,KEY_C,KEY_D\"" << QStringList{"KEY_A", "KEY_B", "KEY_C"};
+        QTest::newRow("bare number") << "0" << QStringList{"0", "", ""};
+        QTest::newRow("empty") << "" << QStringList{"", "", ""};
+        QTest::newRow("NONE in the middle")
+            << "\"KEY_A,NONE,JOY1_UP\"" << QStringList{"KEY_A", "", "JOY1_UP"};
+    }
+    void splitCells()
+    {
+        QFETCH(QString, value);
+        QFETCH(QStringList, cells);
+        const InputCells split = SplitInputCells(value);
+        QCOMPARE((QStringList{split[0], split[1], split[2]}), cells);
+    }
+
+    void joinCells_data()
+    {
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("three") << QStringList{"KEY_A", "JOY1_UP", "MOUSE_XAXIS"}
+                               << "\"KEY_A,JOY1_UP,MOUSE_XAXIS\"";
+        QTest::newRow("gap skipped") << QStringList{"", "KEY_B", ""} << "\"KEY_B\"";
+        QTest::newRow("first and last") << QStringList{"KEY_A", "", "JOY2_DOWN"} << "\"KEY_A,JOY2_DOWN\"";
+        QTest::newRow("all empty") << QStringList{"", "", ""} << "\"NONE\"";
+    }
+    void joinCells()
+    {
+        QFETCH(QStringList, cells);
+        QFETCH(QString, value);
+        QCOMPARE(JoinInputCells(InputCells{cells[0], cells[1], cells[2]}), value);
+    }
+
+    void actionTextDropsInputAnyCase()
+    {
+        QCOMPARE(ActionText(QStringLiteral("InputStart1")), QStringLiteral("Start1"));
+        QCOMPARE(ActionText(QStringLiteral("INPUTGunX2")), QStringLiteral("GunX2"));
+        QCOMPARE(ActionText(QStringLiteral("InputInputX")), QStringLiteral("X"));
+    }
+
+    void optionTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("option");
+        QTest::newRow("0") << "0" << true;
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("name") << "KEY_1" << false;
+        QTest::newRow("quoted") << "\"1\"" << false;
+    }
+    void optionTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, option);
+        QCOMPARE(IsOptionText(text), option);
+    }
+
+    void rawInputNamesDevices()
+    {
+        AppState state = MakeLoadedState();
+        state.WorkingValues[119] = Quoted(QStringLiteral("MOUSE_XAXIS,JOY2_XAXIS")); // InputGunX2, player 2
+        state.WorkingValues[60] = Quoted(QStringLiteral("key_a,mouse_left_button"));
+        ToDeviceInputNames(state);
+        QCOMPARE(state.WorkingValues[122], Quoted(QStringLiteral("KEY1_S,JOY1_BUTTON2,MOUSE1_RIGHT_BUTTON")));
+        QCOMPARE(state.WorkingValues[31], Quoted(QStringLiteral("KEY1_2,JOY2_BUTTON9")));
+        QCOMPARE(state.WorkingValues[119], Quoted(QStringLiteral("MOUSE2_XAXIS,JOY2_XAXIS")));
+        QCOMPARE(state.WorkingValues[60], Quoted(QStringLiteral("KEY1_a,MOUSE1_left_button")));
+        QCOMPARE(state.WorkingValues[106], Quoted(QStringLiteral("JOY_XAXIS,MOUSE1_XAXIS")));
+        QCOMPARE(state.WorkingValues[126], QStringLiteral("0"));
+        QCOMPARE(state.WorkingValues[kCrosshairs], QStringLiteral("0"));
+    }
+
+    void renamingTwiceChangesNothing()
+    {
+        AppState state = MakeLoadedState();
+        ToDeviceInputNames(state);
+        const auto once = state.WorkingValues;
+        ToDeviceInputNames(state);
+        QCOMPARE(state.WorkingValues, once);
+        ToGenericInputNames(state);
+        const auto generic = state.WorkingValues;
+        ToGenericInputNames(state);
+        QCOMPARE(state.WorkingValues, generic);
+    }
+
+    void genericNamesComeBack()
+    {
+        AppState state = MakeLoadedState();
+        const auto defaults = state.WorkingValues;
+        ToDeviceInputNames(state);
+        QVERIFY(state.WorkingValues != defaults);
+        ToGenericInputNames(state);
+        QCOMPARE(state.WorkingValues, defaults);
+
+        state.WorkingValues[52] = Quoted(QStringLiteral("KEY2_A,Key1_B,MOUSE2_XAXIS,mouse1_up,JOY2_BUTTON1"));
+        ToGenericInputNames(state);
+        QCOMPARE(state.WorkingValues[52],
+                 Quoted(QStringLiteral("KEY_A,KEY_B,MOUSE_XAXIS,MOUSE_up,JOY2_BUTTON1")));
+    }
+
+    void renamingLeavesGeneralSettings()
+    {
+        AppState state = MakeLoadedState();
+        state.WorkingValues[5] = QStringLiteral("KEY_ is not an input here");
+        ToDeviceInputNames(state);
+        QCOMPARE(state.WorkingValues[5], QStringLiteral("KEY_ is not an input here"));
+    }
+
+    void chooserResult_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<bool>("raw");
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("keyboard") << 0 << "KEY_ESCAPE"
+                                  << "" << false << "KEY_ESCAPE";
+        QTest::newRow("mouse") << 1 << "MOUSE_WHEEL_UP"
+                               << "" << false << "MOUSE_WHEEL_UP";
+        QTest::newRow("raw keyboard 2") << 0 << "KEY_A"
+                                        << "2" << true << "KEY2_A";
+        QTest::newRow("raw mouse 1") << 1 << "MOUSE_LEFT_BUTTON"
+                                     << "1" << true << "MOUSE1_LEFT_BUTTON";
+        QTest::newRow("joystick 2") << 2 << "JOY_BUTTON3"
+                                    << "2" << false << "JOY2_BUTTON3";
+        QTest::newRow("raw joystick 1") << 2 << "JOY_POV1_UP"
+                                        << "1" << true << "JOY1_POV1_UP";
+    }
+    void chooserResult()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, name);
+        QFETCH(QString, device);
+        QFETCH(bool, raw);
+        QFETCH(QString, choice);
+        QCOMPARE(InputChoiceFor(row, name, device, raw), choice);
+    }
+
+    void nameLists()
+    {
+        const QStringList keys = KeyboardInputNames();
+        const QStringList mice = MouseInputNames();
+        const QStringList joys = JoystickInputNames();
+        QCOMPARE(keys.size(), 130);
+        QCOMPARE(mice.size(), 40);
+        QCOMPARE(joys.size(), 112);
+        QCOMPARE(keys.first(), QStringLiteral("KEY_UP"));
+        QCOMPARE(keys[27], QStringLiteral("KEY_A"));
+        QCOMPARE(keys.last(), QStringLiteral("KEY_F15"));
+        QCOMPARE(mice.first(), QStringLiteral("MOUSE_XAXIS"));
+        QCOMPARE(mice.last(), QStringLiteral("MOUSE_BUTTON5"));
+        QCOMPARE(joys.first(), QStringLiteral("JOY_UP"));
+        for (int b = 1; b <= 32; ++b)
+            QCOMPARE(joys[3 + b], QStringLiteral("JOY_BUTTON%1").arg(b));
+        QCOMPARE(joys[36], QStringLiteral("JOY_XAXIS"));
+        QCOMPARE(joys.last(), QStringLiteral("JOY_POV4_RIGHT"));
+        for (const QStringList& list : {keys, mice, joys}) {
+            QCOMPARE(QSet<QString>(list.begin(), list.end()).size(), list.size());
+            for (const QString& name : list)
+                QVERIFY2(!name.isEmpty() && !name.contains(QLatin1Char(' ')), qPrintable(name));
+        }
+        for (const QString& name : keys)
+            QVERIFY(name.startsWith(QStringLiteral("KEY_")));
+        for (const QString& name : mice)
+            QVERIFY(name.startsWith(QStringLiteral("MOUSE_")));
+        for (const QString& name : joys)
+            QVERIFY(name.startsWith(QStringLiteral("JOY_")));
+    }
+};
+
+QVX_TEST_MAIN(InputNamesTest)
+#include "test_input_names.moc"

@@ -1,0 +1,171 @@
+#include "input/InputPage.h"
+#include "platform/LinkLabel.h"
+#include "input/frmFF.h"
+#include "input/frmInput2.h"
+#include "options/Form2.h"
+#include "platform/MessageBox.h"
+#include "settings/core/ConfigFile.h"
+#include "settings/core/SettingsOps.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace qvx;
+
+namespace {
+
+bool PickName(QComboBox* list, const QString& name)
+{
+    const int row = list->findText(name);
+    if (row < 0)
+        return false;
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    view->setCurrentIndex(view->model()->index(row, list->modelColumn(), view->rootIndex()));
+    QTest::keyClick(view, Qt::Key_Return);
+    return list->currentText() == name;
+}
+
+void DoubleClickCell(QListWidget* list, int row)
+{
+    list->scrollToItem(list->item(row));
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+int RowOf(QListWidget* actions, const QString& action)
+{
+    for (int r = 0; r < actions->count(); ++r) {
+        if (actions->item(r)->text() == action)
+            return r;
+    }
+    return -1;
+}
+
+QStringList Lines(const QString& path)
+{
+    QString text;
+    if (!ReadTextFileLines(path, text))
+        return {};
+    return text.split(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+class InputSaveTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void cleanup()
+    {
+        while (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+        MessageBox::clearLastShown();
+    }
+
+    void saveCarriesInputsMethodAndForceFeedback()
+    {
+        QTemporaryDir dir;
+        AppState state = test::MakeState(dir.path());
+        QDir().mkpath(dir.path() + QStringLiteral("/Config"));
+        RestoreDefaultInputs(state);
+        state.EmulatorVersion = QStringLiteral("0.3a");
+        state.ConfigTarget = kGlobalTarget;
+        QWidget mainWindow;
+        mainWindow.resize(900, 700);
+        mainWindow.show();
+        Form2 options(state, &mainWindow);
+        options.show();
+        QTest::mouseClick(options.findChild<QToolButton*>(QStringLiteral("optOPT2")), Qt::LeftButton);
+        auto* page = options.findChild<InputPage*>();
+        QVERIFY(page && page->isVisible());
+        QComboBox* methods = page->cmbInputType;
+        QCOMPARE(methods->currentIndex(), 0);
+
+        // XInput force feedback: switched on, threshold raised by ten.
+        methods->setFocus();
+        QTest::keyClick(methods, Qt::Key_Down);
+        QCOMPARE(methods->currentIndex(), 1);
+        bool advancedDone = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<frmFF*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            QCheckBox* enable = dialog->chkFF[1];
+            QTest::mouseClick(enable, Qt::LeftButton, {}, QPoint(8, enable->height() / 2));
+            dialog->barraD[7]->setFocus();
+            QTest::keyClick(dialog->barraD[7], Qt::Key_PageUp);
+            QTest::mouseClick(dialog->cmdSave, Qt::LeftButton);
+            advancedDone = true;
+        });
+        QTest::mouseClick(page->lblAdvOpts, Qt::LeftButton);
+        QTRY_VERIFY(advancedDone);
+
+        // Raw Input, then a player-1 mouse 2 input into the third cell of Coin1.
+        QTest::keyClick(methods, Qt::Key_Down);
+        QCOMPARE(methods->currentIndex(), 2);
+        bool chooserDone = false;
+        QTimer::singleShot(0, [&] {
+            auto* chooser = qobject_cast<frmInput2*>(QApplication::activeModalWidget());
+            if (!chooser)
+                return;
+            chooser->cmbHardN[1]->setCurrentIndex(1);
+            if (PickName(chooser->cmbInputs[1], QStringLiteral("MOUSE_LEFT_BUTTON"))) {
+                QTest::mouseClick(chooser->cmdOK[1], Qt::LeftButton);
+                chooserDone = true;
+            }
+        });
+        DoubleClickCell(page->lstInput[3], RowOf(page->lstInput[0], QStringLiteral("Coin1")));
+        QTRY_VERIFY(chooserDone);
+
+        // Auto trigger switched on.
+        QTest::mouseClick(page->optTypeInputs[1], Qt::LeftButton);
+        MessageBox::setNextAnswer(QMessageBox::Yes);
+        DoubleClickCell(page->lstInput[1], RowOf(page->lstInput[0], QStringLiteral("AutoTrigger")));
+        QCOMPARE(state.WorkingValues[126], QStringLiteral("1"));
+
+        MessageBox::clearLastShown();
+        QTest::mouseClick(options.findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
+        QVERIFY2(!MessageBox::lastShown(), "the configuration file was written");
+        QCOMPARE(options.result(), int(QDialog::Accepted));
+
+        const QStringList lines = Lines(ConfigFilePath(state));
+        QVERIFY(!lines.isEmpty());
+        QVERIFY(lines.contains(QStringLiteral(";InputMethod=2")));
+        QVERIFY(lines.contains(QStringLiteral("InputCoin1 = \"KEY1_3,JOY1_BUTTON10,MOUSE2_LEFT_BUTTON\"")));
+        QVERIFY(
+            lines.contains(QStringLiteral("InputOffscreen = \"KEY1_S,JOY1_BUTTON2,MOUSE1_RIGHT_BUTTON\"")));
+        QVERIFY(lines.contains(QStringLiteral("InputStart2 = \"KEY1_2,JOY2_BUTTON9\"")));
+        QVERIFY(lines.contains(QStringLiteral("InputAutoTrigger = 1")));
+        QVERIFY(lines.contains(QStringLiteral("ForceFeedback = 1")));
+        QVERIFY(lines.contains(QStringLiteral("XInputConstForceThreshold = 10")));
+
+        // Read back, the file gives the same global settings.
+        AppState reread = test::MakeState(dir.path());
+        LoadConfigFile(reread);
+        QCOMPARE(reread.Settings[1].InputMethod, quint8(2));
+        // The writer leaves out inputs that have no assignment by default either.
+        const QString none = QStringLiteral("\"NONE\"");
+        for (int i = kFirstInput; i < kEntryCount; ++i) {
+            const QString saved = state.WorkingValues[i];
+            const bool leftOut = saved == none && state.Settings[0].Entries[i].Value == none;
+            QCOMPARE(reread.Settings[1].Entries[i].Value, leftOut ? QString() : saved);
+        }
+        QCOMPARE(reread.Settings[1].Entries[FindSettingIndex(reread, QStringLiteral("ForceFeedback"))].Value,
+                 QStringLiteral("1"));
+    }
+};
+
+QVX_TEST_MAIN(InputSaveTest)
+#include "test_input_save.moc"
