@@ -47,6 +47,19 @@ class FileLookupTest : public QObject {
         QVERIFY(!listing.findFile(QStringLiteral("a.JPG")).isEmpty());
     }
 
+    void namesBeyondAsciiAreFoundInOtherCase()
+    {
+        QTemporaryDir dir;
+        test::WriteFile(dir.filePath(QStringLiteral("\u00C9clair.zip")), "x");
+        test::WriteFile(dir.filePath(QStringLiteral("Plain.ZIP")), "x");
+        FolderListing listing(dir.path());
+        QCOMPARE(listing.findFile(QStringLiteral("\u00E9CLAIR.zip")),
+                 dir.filePath(QStringLiteral("\u00C9clair.zip")));
+        QCOMPARE(listing.findFile(QStringLiteral("plain.zip")), dir.filePath(QStringLiteral("Plain.ZIP")));
+        QVERIFY(listing.findFile(QStringLiteral("eclair.zip")).isEmpty());
+        QVERIFY(listing.findFile(QStringLiteral("plain.zi")).isEmpty());
+    }
+
     void cacheReadsAFolderOnceAndFindsItInOtherCase()
     {
         QTemporaryDir dir;

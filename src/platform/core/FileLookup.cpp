@@ -25,13 +25,31 @@ quint32 HashBytes(const char* data, std::size_t length)
     return hash;
 }
 
+bool IsAscii(const char* name, std::size_t length)
+{
+    for (std::size_t i = 0; i < length; ++i)
+        if (static_cast<unsigned char>(name[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+quint32 HashAsciiLower(const char* data, std::size_t length)
+{
+    quint32 hash = 2166136261u; // FNV-1a, as HashBytes over the lower-case form
+    for (std::size_t i = 0; i < length; ++i)
+        hash = (hash ^ static_cast<unsigned char>(AsciiLower(data[i]))) * 16777619u;
+    return hash;
+}
+
 // Appends the lower-case form of a file name's bytes; plain ASCII names need no decoding.
 void AppendFolded(QByteArray& out, const char* name, std::size_t length)
 {
-    bool ascii = true;
-    for (std::size_t i = 0; i < length && ascii; ++i)
-        ascii = static_cast<unsigned char>(name[i]) < 0x80;
-    if (!ascii) {
+    if (!IsAscii(name, length)) {
         out += QFile::encodeName(QFile::decodeName(QByteArray(name, qsizetype(length))).toLower());
         return;
     }
@@ -84,16 +102,35 @@ FolderListing::FolderListing(const QString& folder) : m_folder(folder)
 
 void FolderListing::add(const char* name, std::size_t length, bool isDir)
 {
+    if (length > 4096)
+        return; // far longer than any file name a folder can hold; the lengths are 16-bit
     Entry entry{};
-    entry.realOffset = quint32(m_names.size());
-    entry.realLength = quint32(length);
-    m_names.append(name, qsizetype(length));
-    entry.foldedOffset = quint32(m_names.size());
-    AppendFolded(m_names, name, length);
-    entry.foldedLength = quint32(m_names.size()) - entry.foldedOffset;
-    entry.hash = HashBytes(m_names.constData() + entry.foldedOffset, entry.foldedLength);
+    entry.offset = quint32(m_names.size());
+    entry.realLength = quint16(length);
     entry.isDir = isDir;
+    m_names.append(name, qsizetype(length));
+    if (IsAscii(name, length)) {
+        entry.hash = HashAsciiLower(name, length);
+    } else {
+        const qsizetype folded = m_names.size();
+        AppendFolded(m_names, name, length);
+        entry.foldedLength = quint16(m_names.size() - folded);
+        entry.hash = HashBytes(m_names.constData() + folded, std::size_t(entry.foldedLength));
+    }
     m_entries.push_back(entry);
+}
+
+bool FolderListing::foldedEquals(const Entry& entry, QByteArrayView folded) const
+{
+    const char* real = m_names.constData() + entry.offset;
+    if (entry.foldedLength != 0)
+        return QByteArrayView(real + entry.realLength, entry.foldedLength) == folded;
+    if (folded.size() != entry.realLength)
+        return false;
+    for (qsizetype i = 0; i < folded.size(); ++i)
+        if (AsciiLower(real[i]) != folded[i])
+            return false;
+    return true;
 }
 
 void FolderListing::buildIndex()
@@ -113,7 +150,7 @@ void FolderListing::buildIndex()
 QString FolderListing::pathOf(const Entry& entry) const
 {
     const QString real =
-        QFile::decodeName(QByteArray(m_names.constData() + entry.realOffset, qsizetype(entry.realLength)));
+        QFile::decodeName(QByteArray(m_names.constData() + entry.offset, qsizetype(entry.realLength)));
     return m_folder.endsWith(QLatin1Char('/')) ? m_folder + real : m_folder + QLatin1Char('/') + real;
 }
 
@@ -132,10 +169,9 @@ QString FolderListing::find(const QString& name, bool wantDir) const
     // smallest real name, so the choice does not depend on listing order.
     for (std::size_t slot = hash & mask; m_index[slot] != 0; slot = (slot + 1) & mask) {
         const Entry& entry = m_entries[m_index[slot] - 1];
-        if (entry.hash != hash || entry.isDir != wantDir ||
-            QByteArrayView(m_names.constData() + entry.foldedOffset, entry.foldedLength) != folded)
+        if (entry.hash != hash || entry.isDir != wantDir || !foldedEquals(entry, folded))
             continue;
-        const QByteArrayView real(m_names.constData() + entry.realOffset, entry.realLength);
+        const QByteArrayView real(m_names.constData() + entry.offset, entry.realLength);
         if (real == exact)
             return pathOf(entry);
         if (!best || real < bestName) {
