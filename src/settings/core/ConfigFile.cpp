@@ -296,7 +296,21 @@ class Utf8Builder {
     static char* put(char* out, QStringView text)
     {
         const char16_t* in = text.utf16();
-        for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const qsizetype n = text.size();
+        qsizetype i = 0;
+        // Four characters at a time while all four are ASCII.
+        for (; i + 4 <= n; i += 4) {
+            quint64 four;
+            std::memcpy(&four, in + i, sizeof four);
+            if (four & 0xFF80FF80FF80FF80ull)
+                break;
+            out[0] = char(four);
+            out[1] = char(four >> 16);
+            out[2] = char(four >> 32);
+            out[3] = char(four >> 48);
+            out += 4;
+        }
+        for (; i < n; ++i) {
             if (in[i] >= 0x80) {
                 const QByteArray rest = text.mid(i).toUtf8();
                 std::memcpy(out, rest.constData(), std::size_t(rest.size()));
