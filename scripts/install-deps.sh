@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing the launcher needs on Debian 12.
+# Installs what building, running and testing the launcher needs on Debian 12
+# (clang-14 with its runtime libraries and llvm-symbolizer for the fuzz targets).
 set -euo pipefail
-pkgs=(cmake g++ make qt6-base-dev qt6-image-formats-plugins libgl-dev xvfb xauth imagemagick x11-utils fonts-dejavu-core desktop-file-utils dpkg-dev file)
+pkgs=(cmake g++ make qt6-base-dev qt6-image-formats-plugins libgl-dev xvfb xauth imagemagick x11-utils fonts-dejavu-core
+  desktop-file-utils dpkg-dev file clang-14 libclang-rt-14-dev llvm-14)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

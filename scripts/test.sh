@@ -1,9 +1,61 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite.
+# Installs what is missing, then runs every check: the normal build and its tests, the same tests
+# built with AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of every fuzz target.
+# QVX_FUZZ_SECONDS sets the fuzzing time per target (default 10); 0 leaves fuzzing out.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/scripts/install-deps.sh"
+jobs="$(nproc)"
 build="${QVX_BUILD_DIR:-$here/build}"
+asan="${QVX_SANITIZE_BUILD_DIR:-$here/build-sanitize}"
+fuzz_seconds="${QVX_FUZZ_SECONDS:-10}"
+logs="$(mktemp -d)"
+trap 'rm -rf "$logs"' EXIT
+
+# Runs ctest in a build folder and keeps its closing line; a failure does not stop the other steps.
+run_ctest() {
+  local name="$1" dir="$2" rc=0
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs" 2>&1 | tee "$logs/$name.txt" || rc=$?
+  grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$logs/$name.txt" | tail -1 >"$logs/$name.summary" || true
+  [ -s "$logs/$name.summary" ] || { echo "no test ran" >"$logs/$name.summary"; rc=1; }
+  return "$rc"
+}
+
+status=0
+echo "==== normal build and tests ($build)"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+cmake --build "$build" -j"$jobs"
+run_ctest normal "$build" || status=1
+
+echo "==== AddressSanitizer + UndefinedBehaviorSanitizer build and tests ($asan)"
+cmake -S "$here" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVX_SANITIZE=ON >/dev/null
+cmake --build "$asan" -j"$jobs"
+run_ctest sanitize "$asan" || status=1
+
+fuzz_result="left out"
+if [ "$fuzz_seconds" != 0 ]; then
+  echo "==== fuzz smoke ($fuzz_seconds s per target)"
+  if bash "$here/scripts/fuzz.sh" "$fuzz_seconds" | tee "$logs/fuzz.txt"; then
+    fuzz_result="$(tail -1 "$logs/fuzz.txt")"
+  else
+    fuzz_result="FAILED: $(tail -1 "$logs/fuzz.txt")"
+    status=1
+  fi
+fi
+
+count() { sed -nE "s/.*tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\\$1/p" "$2"; }
+passed=0
+failed=0
+for name in normal sanitize; do
+  f="$(count 1 "$logs/$name.summary")"
+  t="$(count 2 "$logs/$name.summary")"
+  passed=$((passed + ${t:-0} - ${f:-0}))
+  failed=$((failed + ${f:-1}))
+done
+echo
+echo "==== summary"
+echo "normal build:    $(cat "$logs/normal.summary")"
+echo "sanitizer build: $(cat "$logs/sanitize.summary")"
+echo "fuzz smoke:      $fuzz_result"
+echo "ctest: $passed passed, $failed failed"
+exit "$status"

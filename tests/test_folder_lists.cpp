@@ -22,16 +22,6 @@ using namespace qvx;
 
 namespace {
 
-bool WriterWrites()
-{
-    static const bool writes = [] {
-        QTemporaryDir dir;
-        AppState probe = test::MakeState(dir.path());
-        QDir().mkpath(dir.path() + QStringLiteral("/Config"));
-        return WriteConfigFile(probe);
-    }();
-    return writes;
-}
 
 struct Fixture {
     QTemporaryDir dir;
@@ -85,11 +75,6 @@ struct Fixture {
 
     void save()
     {
-        if (!WriterWrites())
-            QTimer::singleShot(0, [] {
-                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                    box->close();
-            });
         QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdSave")), Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
     }

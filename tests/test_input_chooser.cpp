@@ -73,8 +73,6 @@ class InputChooserTest : public QObject {
 
     void captionsFollowTheLanguage()
     {
-        if (LocalText(0, 160).isEmpty())
-            QSKIP("the message catalogue is not present in this build");
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
         frmInput2 chooser(state, nullptr);
         QCOMPARE(chooser.windowTitle(), QStringLiteral("Action's chooser"));

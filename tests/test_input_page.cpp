@@ -621,8 +621,6 @@ class InputPageTest : public QObject {
 
     void captionsFollowTheLanguage()
     {
-        if (LocalText(0, 138).isEmpty())
-            QSKIP("the message catalogue is not present in this build");
         Fixture f;
         f.page->ApplyCaptions();
         QCOMPARE(f.page->optTypeInputs[0]->text(), QStringLiteral("BASICS"));

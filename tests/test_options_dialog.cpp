@@ -25,18 +25,6 @@ using namespace qvx;
 
 namespace {
 
-// Whether the configuration writer really writes (it reports false until it is in place).
-bool WriterWrites()
-{
-    static const bool writes = [] {
-        QTemporaryDir dir;
-        AppState probe = test::MakeState(dir.path());
-        QDir().mkpath(dir.path() + QStringLiteral("/Config"));
-        return WriteConfigFile(probe);
-    }();
-    return writes;
-}
-
 // One program folder, a state with two invented games and an owner window.
 struct Fixture {
     QTemporaryDir dir;
@@ -81,30 +69,13 @@ struct Fixture {
         return widget;
     }
 
-    // A writer that cannot write is reported in a message box: close it once it shows.
-    static void closeWriteFailureSoon()
-    {
-        if (WriterWrites())
-            return;
-        QTimer::singleShot(0, [] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                box->close();
-        });
-    }
-
-    // Save through the button; checks that the file was written or the failure was reported.
+    // Save through the button; the file is written and no failure is reported.
     void save()
     {
         MessageBox::clearLastShown();
-        closeWriteFailureSoon();
         QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdSave")), Qt::LeftButton);
-        if (WriterWrites()) {
-            QVERIFY(!MessageBox::lastShown());
-            QVERIFY(QFile::exists(ConfigFilePath(state)));
-        } else {
-            QVERIFY(MessageBox::lastShown());
-            QCOMPARE(MessageBox::lastShown()->icon, QMessageBox::Critical);
-        }
+        QVERIFY(!MessageBox::lastShown());
+        QVERIFY(QFile::exists(ConfigFilePath(state)));
         QVERIFY(!dialog->isVisible());
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
     }
@@ -405,11 +376,9 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(f.state.Settings.count(), 2);
         QCOMPARE(f.state.RomPaths[1], QStringLiteral("/srv/roms"));
         QCOMPARE(f.state.SnapPaths[4], QStringLiteral("/kept/slot4"));
-        if (WriterWrites()) {
-            const QString text = QString::fromUtf8(test::ReadFile(ConfigFilePath(f.state)));
-            QVERIFY(text.contains(QStringLiteral("SoundVolume")));
-            QVERIFY(text.contains(QStringLiteral("/srv/roms")));
-        }
+        const QString text = QString::fromUtf8(test::ReadFile(ConfigFilePath(f.state)));
+        QVERIFY(text.contains(QStringLiteral("SoundVolume")));
+        QVERIFY(text.contains(QStringLiteral("/srv/roms")));
     }
 
     void gameSaveWithoutSection()
@@ -529,7 +498,6 @@ class OptionsDialogTest : public QObject {
         f.state.SettingsChanged = false;
         f.open(static_cast<quint8>(game));
         MessageBox::setNextAnswer(QMessageBox::Yes);
-        Fixture::closeWriteFailureSoon();
         QTest::mouseClick(f.child<QLabel>(QStringLiteral("lblGameDef")), Qt::LeftButton);
         QVERIFY(!f.dialog->isVisible());
         QVERIFY(!f.state.SettingsChanged);
@@ -541,8 +509,7 @@ class OptionsDialogTest : public QObject {
             QCOMPARE(s.Entries[15].Value, QString::number(100 + original));
             QCOMPARE(s.InputMethod, quint8(original % 3));
         }
-        if (WriterWrites())
-            QVERIFY(QFile::exists(ConfigFilePath(f.state)));
+        QVERIFY(QFile::exists(ConfigFilePath(f.state)));
     }
 
     void revertWithoutGameSections()
@@ -612,7 +579,6 @@ class OptionsDialogTest : public QObject {
         f.child<QCheckBox>(QStringLiteral("chkThrottle"))->setChecked(false);
         auto* save = f.child<QPushButton>(QStringLiteral("cmdSave"));
         QVERIFY(save->isDefault());
-        Fixture::closeWriteFailureSoon();
         f.child<QWidget>(QStringLiteral("hslVolume0"))->setFocus();
         QTest::keyClick(f.child<QWidget>(QStringLiteral("hslVolume0")), Qt::Key_Return);
         QVERIFY(!f.dialog->isVisible());
@@ -840,6 +806,24 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(f.state.Settings[2].InputMethod, quint8(2));
         StorePendingValues(f.state, -1); // an unknown method keeps the section's
         QCOMPARE(f.state.Settings[2].InputMethod, quint8(2));
+    }
+
+    void saveThatCannotWriteSaysSo()
+    {
+        Fixture f;
+        // A file where the Config folder should be blocks the write, even for root.
+        QVERIFY(QDir(f.dir.path() + QStringLiteral("/Config")).removeRecursively());
+        test::WriteFile(f.dir.path() + QStringLiteral("/Config"), "not a folder");
+        f.open();
+        MessageBox::clearLastShown();
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        QTest::mouseClick(f.child<QPushButton>(QStringLiteral("cmdSave")), Qt::LeftButton);
+        QVERIFY(MessageBox::lastShown());
+        QCOMPARE(MessageBox::lastShown()->icon, QMessageBox::Critical);
+        QVERIFY(MessageBox::lastShown()->text.contains(QStringLiteral("could not be written")));
+        QCOMPARE(test::ReadFile(f.dir.path() + QStringLiteral("/Config")), QByteArray("not a folder"));
+        QVERIFY(!f.dialog->isVisible());
+        QVERIFY(f.state.SettingsChanged);
     }
 
     void fullTableKeepsDialogOpen()

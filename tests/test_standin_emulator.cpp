@@ -382,7 +382,8 @@ class StandinEmulatorTest : public QObject {
         QTemporaryDir dir;
         const QString cwd = dir.filePath(QStringLiteral("run"));
         QVERIFY(QDir().mkpath(cwd));
-        const QByteArray bytes("line 1\nline 2\rline 3 \xe9\r\n\r\nno end", 38);
+        // The literal holds 32 bytes; a length given by hand read past its end.
+        const QByteArray bytes("line 1\nline 2\rline 3 \xe9\r\n\r\nno end");
         const QString source = dir.filePath(QStringLiteral("prepared.log"));
         test::WriteFile(source, bytes);
         const RunResult run = RunStandin(

@@ -132,14 +132,15 @@ int LanguageMenuEntry(quint8 language)
     }
 }
 
-// p and q count from 1, as positions in the header text; q - 3 characters follow "[ ".
+// p and q count from 1, as positions in the header text: the name lies between the first "[ " and
+// the first " ]" after it, so text before the bracket never leaks into the name.
 bool HeaderName(QStringView part, QString& name)
 {
     const qsizetype p = part.indexOf(QStringLiteral("[ ")) + 1;
-    const qsizetype q = part.indexOf(QStringLiteral(" ]")) + 1;
-    if (q == 0 || q - 3 < 0)
+    const qsizetype q = part.indexOf(QStringLiteral(" ]"), p + 1) + 1;
+    if (q == 0)
         return false;
-    name = part.mid(p + 1, q - 3).trimmed().toString();
+    name = part.mid(p + 1, q - p - 2).trimmed().toString();
     return true;
 }
 
@@ -400,7 +401,9 @@ QByteArray BuildConfigBytes(const AppState& state)
         const SettingsSection& game = table[s];
         out.add(QLatin1StringView("\r\n\r\n[ "));
         out.add(game.Name);
-        out.add(QLatin1StringView(" ]\r\n\r\n"));
+        // A game named Global gets a blank after its bracket, so it is not read back as the global header.
+        out.add(game.Name == QLatin1String("Global") ? QLatin1StringView(" ] \r\n\r\n")
+                                                     : QLatin1StringView(" ]\r\n\r\n"));
         for (int i = 0; i < kCrosshairs; ++i)
             if (!game.Entries[i].Value.isEmpty())
                 AppendSetting(out, defaults.Entries[i].Name, game.Entries[i].Value);
