@@ -10,11 +10,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -741,6 +743,21 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(f.child<QLabel>(QStringLiteral("Label1_1"))->text(), QStringLiteral("Snapshots:"));
         QCOMPARE(f.child<QLabel>(QStringLiteral("Label7"))->toolTip(),
                  QStringLiteral("Resolution of the display in pixels"));
+    }
+
+    void dialogLargerThanItsOwnerStaysOnScreen()
+    {
+        // A small main window in the screen's top left corner: centring alone would push the
+        // dialog's left part and its page buttons off the screen.
+        Fixture f;
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        f.owner.setGeometry(QRect(area.topLeft(), QSize(300, 200)));
+        f.open();
+        const QRect placed = f.dialog->frameGeometry();
+        QVERIFY(placed.width() > 300 && placed.height() > 200);
+        QCOMPARE(placed.topLeft(), area.topLeft());
+        QVERIFY(area.contains(
+            f.dialog->findChild<QToolButton*>(QStringLiteral("optOPT0"))->mapToGlobal(QPoint(0, 0))));
     }
 
     void captionsFollowLanguage()
