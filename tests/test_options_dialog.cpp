@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -586,6 +587,43 @@ class OptionsDialogTest : public QObject {
         QVERIFY(!f.dialog->isVisible());
         QVERIFY(f.state.SettingsChanged);
         QCOMPARE(f.global("Throttle"), QStringLiteral("0"));
+    }
+
+    void enterOnAFocusedButtonPressesThatButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("page");
+        QTest::newRow("Exit") << "btnCancel" << 0;
+        QTest::newRow("add a ROM folder") << "cmdAddPath0" << 4;
+        QTest::newRow("remove a ROM folder") << "cmdRemovePath0" << 4;
+    }
+    void enterOnAFocusedButtonPressesThatButton()
+    {
+        // As everywhere on the desktop, Enter presses the focused button; Save only elsewhere.
+        QFETCH(QString, button);
+        QFETCH(int, page);
+        Fixture f;
+        f.state.SettingsChanged = true;
+        f.state.RomPaths[1] = QStringLiteral("/srv/roms");
+        f.open();
+        f.dialog->findChild<QToolButton*>(QStringLiteral("optOPT%1").arg(page))->click();
+        f.child<QCheckBox>(QStringLiteral("chkThrottle"))->setChecked(false);
+        auto* pressed = f.child<QPushButton>(button);
+        f.dialog->activateWindow();
+        pressed->setFocus();
+        QSignalSpy clicks(pressed, &QPushButton::clicked);
+        QTest::keyClick(pressed, Qt::Key_Return);
+        QCOMPARE(clicks.count(), 1);
+        QVERIFY(!QFile::exists(ConfigFilePath(f.state)));
+        QCOMPARE(f.global("Throttle"), QString());
+        if (button == QLatin1String("btnCancel")) {
+            QVERIFY(!f.dialog->isVisible());
+            QVERIFY(!f.state.SettingsChanged);
+        } else {
+            QVERIFY(f.dialog->isVisible());
+            const int items = f.child<QListWidget>(QStringLiteral("lstFolders0"))->count();
+            QCOMPARE(items, button == QLatin1String("cmdAddPath0") ? 2 : 0);
+        }
     }
 
     void failureFallback_data()
