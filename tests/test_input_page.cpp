@@ -54,7 +54,7 @@ struct Fixture {
         mainWindow.setGeometry(40, 40, 1000, 760);
         mainWindow.show();
         options.resize(640, 400);
-        options.move(300, 200);
+        options.move(100, 100); // whole on the 800 x 600 test screen
         options.show();
     }
 
