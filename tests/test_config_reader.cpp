@@ -457,6 +457,13 @@ class ConfigReaderTest : public QObject {
         QTest::newRow("empty line kept") << QByteArray("a\n\nb\n") << "a\r\n\r\nb\r\n";
         QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFx=1\n") << "x=1\r\n";
         QTest::newRow("empty") << QByteArray() << "";
+        QTest::newRow("already CR LF throughout") << QByteArray("a\r\n\r\nb\r\n") << "a\r\n\r\nb\r\n";
+        QTest::newRow("CR LF, no final end") << QByteArray("a\r\nb") << "a\r\nb\r\n";
+        QTest::newRow("CR before CR LF") << QByteArray("a\r\r\nb") << "a\r\n\r\nb\r\n";
+        QTest::newRow("LF CR is two ends") << QByteArray("a\n\rb") << "a\r\n\r\nb\r\n";
+        QTest::newRow("mixed ends") << QByteArray("a\r\nb\nc\rd") << "a\r\nb\r\nc\r\nd\r\n";
+        QTest::newRow("only line ends") << QByteArray("\n\r\n\r") << "\r\n\r\n\r\n";
+        QTest::newRow("Windows-1252") << QByteArray("caf\xE9\n") << QStringLiteral("caf\u00E9\r\n");
     }
     void readTextFileLinesEndsEveryLineWithCrLf()
     {

@@ -280,10 +280,14 @@ class ConfigWriterTest : public QObject {
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Config")));
         AppState state = test::MakeState(dir.path());
         state.RomPaths[1] = QStringLiteral("/jeux/caf\u00E9");
+        // Two, three and four UTF-8 bytes, the last from a surrogate pair, with plain text after.
+        state.RomPaths[2] = QString::fromUtf8("/m\xC3\xBAsica/\xE2\x82\xAC/\xF0\x9F\x8E\xAE/end");
         QVERIFY(WriteConfigFile(state));
         const QByteArray bytes = test::ReadFile(dir.filePath(QStringLiteral("Config/Quorvantix.ini")));
         QVERIFY(bytes.contains("Quorvantix UI\xC2\xAE (v0.9 build 151)\r\n"));
-        QVERIFY(bytes.contains(";ROMpaths=/jeux/caf\xC3\xA9\r\n"));
+        QVERIFY(bytes.contains(
+            ";ROMpaths=/jeux/caf\xC3\xA9*/m\xC3\xBAsica/\xE2\x82\xAC/\xF0\x9F\x8E\xAE/end\r\n"));
+        QCOMPARE(bytes, BuildConfigText(state).toUtf8());
         QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
     }
 

@@ -9,7 +9,7 @@ using namespace qvx;
 
 class FileLookupTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void fileExistsCollapsesDoubledSeparatorsAndIgnoresCase()
     {
         QTemporaryDir dir;
@@ -47,6 +47,19 @@ private slots:
         QVERIFY(!listing.findFile(QStringLiteral("a.JPG")).isEmpty());
     }
 
+    void namesBeyondAsciiAreFoundInOtherCase()
+    {
+        QTemporaryDir dir;
+        test::WriteFile(dir.filePath(QStringLiteral("\u00C9clair.zip")), "x");
+        test::WriteFile(dir.filePath(QStringLiteral("Plain.ZIP")), "x");
+        FolderListing listing(dir.path());
+        QCOMPARE(listing.findFile(QStringLiteral("\u00E9CLAIR.zip")),
+                 dir.filePath(QStringLiteral("\u00C9clair.zip")));
+        QCOMPARE(listing.findFile(QStringLiteral("plain.zip")), dir.filePath(QStringLiteral("Plain.ZIP")));
+        QVERIFY(listing.findFile(QStringLiteral("eclair.zip")).isEmpty());
+        QVERIFY(listing.findFile(QStringLiteral("plain.zi")).isEmpty());
+    }
+
     void cacheReadsAFolderOnceAndFindsItInOtherCase()
     {
         QTemporaryDir dir;
@@ -60,6 +73,32 @@ private slots:
         QVERIFY(!FileExists(second, &cache));
         FolderListingCache fresh;
         QVERIFY(FileExists(second, &fresh));
+    }
+
+    void prefetchedListingsAnswerAsListingsReadOnDemand()
+    {
+        QTemporaryDir dir;
+        test::WriteFile(dir.filePath(QStringLiteral("ROMs/one.zip")), "x");
+        test::WriteFile(dir.filePath(QStringLiteral("more/Two.ZIP")), "x");
+        test::WriteFile(dir.filePath(QStringLiteral("extra/three.zip")), "x");
+        const QString roms = dir.path() + QStringLiteral("/roms"); // other letter case
+        const QString more = dir.path() + QStringLiteral("/more");
+        const QString extra = dir.path() + QStringLiteral("/extra");
+        const QString missing = dir.path() + QStringLiteral("/missing");
+        FolderListingCache cache;
+        cache.prefetch({roms, more, roms, missing, extra});
+        // Read before the files below were added, so every answer comes from the prefetch.
+        test::WriteFile(dir.filePath(QStringLiteral("ROMs/late.zip")), "x");
+        QCOMPARE(cache.get(roms).findFile(QStringLiteral("ONE.zip")),
+                 dir.filePath(QStringLiteral("ROMs/one.zip")));
+        QCOMPARE(cache.get(more).findFile(QStringLiteral("two.zip")),
+                 dir.filePath(QStringLiteral("more/Two.ZIP")));
+        QCOMPARE(cache.get(extra).findFile(QStringLiteral("three.zip")),
+                 dir.filePath(QStringLiteral("extra/three.zip")));
+        QVERIFY(cache.get(roms).findFile(QStringLiteral("late.zip")).isEmpty());
+        QVERIFY(!cache.get(missing).exists());
+        QString viaLookup = roms + QStringLiteral("/one.zip");
+        QVERIFY(FileExists(viaLookup, &cache));
     }
 };
 

@@ -179,6 +179,22 @@ class GameDetailsTest : public QObject {
         QVERIFY(w.lblTP->text().startsWith(QStringLiteral("Play Count: 0")));
     }
 
+    void snapshotChangedOnDiskIsShownAnew()
+    {
+        Details d;
+        Form1& w = d.start();
+        const QString path = d.dir.path() + "/Snaps/red.jpg";
+        SavePicture(path, Qt::red, {200, 150}, "JPG");
+        d.select(0);
+        QVERIFY(IsColour(w.imgGames->pixmap().toImage(), Qt::red));
+        SavePicture(path, Qt::blue, {200, 150}, "JPG");
+        d.select(0);
+        QVERIFY(IsColour(w.imgGames->pixmap().toImage(), Qt::blue));
+        QFile::remove(path);
+        d.select(0);
+        QCOMPARE(w.imgGames->pixmap().toImage(), w.imgDefault->pixmap().toImage());
+    }
+
     void defaultSnapshotIsAPictureOfItsOwn()
     {
         Details d;

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace qvx;
@@ -69,6 +70,25 @@ class InputChooserTest : public QObject {
         QCOMPARE(Child<QComboBox>(chooser, "cmbInputs2")->itemText(4), QStringLiteral("JOY_BUTTON1"));
         QCOMPARE(Child<QLabel>(chooser, "Label2")->text(), QStringLiteral("Mouse"));
         QCOMPARE(Child<QLabel>(chooser, "Label3")->text(), QStringLiteral("Joystick"));
+    }
+
+    void openListShowsAScrollingWindowOfNames()
+    {
+        AppState state = test::MakeState(QStringLiteral("/nowhere"));
+        frmInput2 chooser(state, nullptr);
+        chooser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+        auto* keys = Child<QComboBox>(chooser, "cmbInputs0");
+        keys->showPopup();
+        QAbstractItemView* view = keys->view();
+        QTRY_VERIFY(view->isVisible());
+        const int row = view->sizeHintForRow(0);
+        QVERIFY(row > 0);
+        // The 130 keys open as a list of at most the limit's rows, with a scroll bar for the rest.
+        QVERIFY2(view->height() <= (keys->maxVisibleItems() + 1) * row,
+                 qPrintable(QString::number(view->height())));
+        QVERIFY(view->verticalScrollBar()->maximum() > 0);
+        keys->hidePopup();
     }
 
     void captionsFollowTheLanguage()

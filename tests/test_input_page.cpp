@@ -1,8 +1,8 @@
 #include "input/InputPage.h"
-#include "platform/LinkLabel.h"
 #include "input/core/InputNames.h"
 #include "input/frmFF.h"
 #include "input/frmInput2.h"
+#include "platform/LinkLabel.h"
 #include "platform/MessageBox.h"
 #include "settings/core/SettingsOps.h"
 #include "support/TestSupport.h"
@@ -54,7 +54,7 @@ struct Fixture {
         mainWindow.setGeometry(40, 40, 1000, 760);
         mainWindow.show();
         options.resize(640, 400);
-        options.move(300, 200);
+        options.move(100, 100); // whole on the 800 x 600 test screen
         options.show();
     }
 
@@ -303,6 +303,17 @@ class InputPageTest : public QObject {
         QCOMPARE(f.state.WorkingValues[30], Quoted(QStringLiteral("KEY_A,KEY_X,JOY1_UP")));
         // The global section changes only on Save.
         QCOMPARE(f.state.Settings[1].Entries[30].Value, Quoted(QStringLiteral("KEY_A,KEY_B,JOY1_UP,KEY_D")));
+    }
+
+    void clearingACellOfFourNamesKeepsTheOtherShownTwo()
+    {
+        Fixture f([](AppState& s) {
+            s.Settings[1].Entries[30].Value = Quoted(QStringLiteral("KEY_A,KEY_B,JOY1_UP,KEY_D,KEY_E"));
+        });
+        f.ClickCell(1, 0);
+        QTest::keyClick(f.Column(1), Qt::Key_Delete);
+        QCOMPARE(f.Cell(1, 0), QString());
+        QCOMPARE(f.state.WorkingValues[30], Quoted(QStringLiteral("KEY_B,JOY1_UP")));
     }
 
     void deleteClearsCellsUntilNone()

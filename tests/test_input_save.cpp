@@ -1,8 +1,9 @@
 #include "input/InputPage.h"
-#include "platform/LinkLabel.h"
+#include "input/core/InputNames.h"
 #include "input/frmFF.h"
 #include "input/frmInput2.h"
 #include "options/Form2.h"
+#include "platform/LinkLabel.h"
 #include "platform/MessageBox.h"
 #include "settings/core/ConfigFile.h"
 #include "settings/core/SettingsOps.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -52,6 +54,11 @@ int RowOf(QListWidget* actions, const QString& action)
             return r;
     }
     return -1;
+}
+
+QString Quoted(const QString& names)
+{
+    return QLatin1Char('"') + names + QLatin1Char('"');
 }
 
 QStringList Lines(const QString& path)
@@ -164,6 +171,73 @@ class InputSaveTest : public QObject {
         }
         QCOMPARE(reread.Settings[1].Entries[FindSettingIndex(reread, QStringLiteral("ForceFeedback"))].Value,
                  QStringLiteral("1"));
+    }
+
+    void gameSaveStoresTheGlobalInputsInTheGamesForm()
+    {
+        QTemporaryDir dir;
+        AppState state = test::MakeState(dir.path());
+        QDir().mkpath(dir.path() + QStringLiteral("/Config"));
+        RestoreDefaultInputs(state);
+        state.EmulatorVersion = QStringLiteral("0.3a");
+        state.GameList.append(GameEntry{QStringLiteral("Lantern Drift"), QStringLiteral("lantdr"), true, 0});
+        // The global options chose Raw Input, so the global inputs carry device numbers.
+        state.Settings[1].InputMethod = RawInputMethod;
+        state.Settings[1].Entries[122].Value =
+            Quoted(QStringLiteral("KEY1_S,JOY1_BUTTON2,MOUSE1_RIGHT_BUTTON"));
+        state.Settings[1].Entries[31].Value = Quoted(QStringLiteral("KEY1_2,JOY2_BUTTON9"));
+        state.ConfigTarget = 0;
+        QWidget mainWindow;
+        mainWindow.resize(900, 700);
+        mainWindow.show();
+        Form2 options(state, &mainWindow);
+        options.show();
+        // A game without a section of its own is shown with DirectInput.
+        QCOMPARE(options.findChild<InputPage*>()->inputMethod(), int(DirectInputMethod));
+        QTest::mouseClick(options.findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
+        QCOMPARE(options.result(), int(QDialog::Accepted));
+
+        QCOMPARE(state.Settings.count(), 3);
+        QCOMPARE(state.Settings[2].Name, QStringLiteral("lantdr"));
+        QCOMPARE(state.Settings[2].InputMethod, quint8(DirectInputMethod));
+        QCOMPARE(state.Settings[1].InputMethod, quint8(RawInputMethod));
+        QCOMPARE(state.Settings[1].Entries[122].Value,
+                 Quoted(QStringLiteral("KEY_S,JOY1_BUTTON2,MOUSE_RIGHT_BUTTON")));
+        QCOMPARE(state.Settings[1].Entries[31].Value, Quoted(QStringLiteral("KEY_2,JOY2_BUTTON9")));
+        const QStringList lines = Lines(ConfigFilePath(state));
+        QVERIFY(lines.contains(QStringLiteral("InputOffscreen = \"KEY_S,JOY1_BUTTON2,MOUSE_RIGHT_BUTTON\"")));
+        QVERIFY(lines.contains(QStringLiteral(";InputMethod=2")));
+    }
+
+    void restoredDefaultsStayAfterExit()
+    {
+        QTemporaryDir dir;
+        AppState state = test::MakeState(dir.path());
+        QDir().mkpath(dir.path() + QStringLiteral("/Config"));
+        RestoreDefaultInputs(state);
+        state.EmulatorVersion = QStringLiteral("0.3a");
+        state.ConfigTarget = kGlobalTarget;
+        state.Settings[1].Entries[30].Value = Quoted(QStringLiteral("KEY_Z"));
+        state.Settings[1].Entries[126].Value = QStringLiteral("1");
+        QWidget mainWindow;
+        mainWindow.resize(900, 700);
+        mainWindow.show();
+        Form2 options(state, &mainWindow);
+        options.show();
+        QTest::mouseClick(options.findChild<QToolButton*>(QStringLiteral("optOPT2")), Qt::LeftButton);
+        auto* page = options.findChild<InputPage*>();
+        QCOMPARE(page->lstInput[1]->item(0)->text(), QStringLiteral("KEY_Z"));
+        MessageBox::setNextAnswer(QMessageBox::Yes);
+        QTest::mouseClick(page->lblLoadDefaults, Qt::LeftButton);
+        QVERIFY(MessageBox::lastShown());
+        QCOMPARE(page->lstInput[1]->item(0)->text(), QStringLiteral("KEY_1"));
+        QTest::mouseClick(options.findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+        QCOMPARE(options.result(), int(QDialog::Rejected));
+
+        // The global section took the built-in inputs at once; leaving without Save writes no file.
+        QCOMPARE(state.Settings[1].Entries[30].Value, state.Settings[0].Entries[30].Value);
+        QCOMPARE(state.Settings[1].Entries[126].Value, QStringLiteral("0"));
+        QVERIFY(!QFileInfo::exists(ConfigFilePath(state)));
     }
 };
 

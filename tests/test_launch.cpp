@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -297,19 +298,29 @@ class LaunchTest : public QObject {
         Folder folder;
         folder.state.Clock = SteppedClock(seconds);
         SetStandIn("NO_LOG", "1");
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvantix UI"),
+                        QStringLiteral("Quorvantix UI"));
+        store.clear();
+        store.sync();
 
         QWidget main;
         frmGaming window(folder.state, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        window.setCloseDelay(60000); // no log was left: the window must not wait
         RunUntilClosed(window);
 
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblTime"))->text(), shownTime);
         const PlayLogEntry& first = folder.state.PlayLog[0];
+        store.sync();
         if (seconds > 20) {
             QCOMPARE(first.Game, QStringLiteral("game1"));
             QCOMPARE(first.Count, QStringLiteral("1"));
             QCOMPARE(first.Seconds, QString::number(seconds));
+            QCOMPARE(store.value(QStringLiteral("GameTimeLog/game1")).toString(),
+                     QStringLiteral("1,%1").arg(seconds));
         } else {
             QVERIFY(first.Game.isEmpty());
+            // Nothing was stored, not even the other preferences.
+            QVERIFY(store.allKeys().isEmpty());
         }
     }
 

@@ -10,11 +10,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -586,6 +589,43 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(f.global("Throttle"), QStringLiteral("0"));
     }
 
+    void enterOnAFocusedButtonPressesThatButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("page");
+        QTest::newRow("Exit") << "btnCancel" << 0;
+        QTest::newRow("add a ROM folder") << "cmdAddPath0" << 4;
+        QTest::newRow("remove a ROM folder") << "cmdRemovePath0" << 4;
+    }
+    void enterOnAFocusedButtonPressesThatButton()
+    {
+        // As everywhere on the desktop, Enter presses the focused button; Save only elsewhere.
+        QFETCH(QString, button);
+        QFETCH(int, page);
+        Fixture f;
+        f.state.SettingsChanged = true;
+        f.state.RomPaths[1] = QStringLiteral("/srv/roms");
+        f.open();
+        f.dialog->findChild<QToolButton*>(QStringLiteral("optOPT%1").arg(page))->click();
+        f.child<QCheckBox>(QStringLiteral("chkThrottle"))->setChecked(false);
+        auto* pressed = f.child<QPushButton>(button);
+        f.dialog->activateWindow();
+        pressed->setFocus();
+        QSignalSpy clicks(pressed, &QPushButton::clicked);
+        QTest::keyClick(pressed, Qt::Key_Return);
+        QCOMPARE(clicks.count(), 1);
+        QVERIFY(!QFile::exists(ConfigFilePath(f.state)));
+        QCOMPARE(f.global("Throttle"), QString());
+        if (button == QLatin1String("btnCancel")) {
+            QVERIFY(!f.dialog->isVisible());
+            QVERIFY(!f.state.SettingsChanged);
+        } else {
+            QVERIFY(f.dialog->isVisible());
+            const int items = f.child<QListWidget>(QStringLiteral("lstFolders0"))->count();
+            QCOMPARE(items, button == QLatin1String("cmdAddPath0") ? 2 : 0);
+        }
+    }
+
     void failureFallback_data()
     {
         QTest::addColumn<QString>("name");
@@ -741,6 +781,21 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(f.child<QLabel>(QStringLiteral("Label1_1"))->text(), QStringLiteral("Snapshots:"));
         QCOMPARE(f.child<QLabel>(QStringLiteral("Label7"))->toolTip(),
                  QStringLiteral("Resolution of the display in pixels"));
+    }
+
+    void dialogLargerThanItsOwnerStaysOnScreen()
+    {
+        // A small main window in the screen's top left corner: centring alone would push the
+        // dialog's left part and its page buttons off the screen.
+        Fixture f;
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        f.owner.setGeometry(QRect(area.topLeft(), QSize(300, 200)));
+        f.open();
+        const QRect placed = f.dialog->frameGeometry();
+        QVERIFY(placed.width() > 300 && placed.height() > 200);
+        QCOMPARE(placed.topLeft(), area.topLeft());
+        QVERIFY(area.contains(
+            f.dialog->findChild<QToolButton*>(QStringLiteral("optOPT0"))->mapToGlobal(QPoint(0, 0))));
     }
 
     void captionsFollowLanguage()

@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -29,6 +30,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <future>
 
 // Resources of a static library are registered by hand.
 static void InitAppResources()
@@ -53,6 +55,14 @@ QFont InterfaceFont()
     return font;
 }
 
+// PNG is built into Qt: without format detection no image plugin is loaded to ask about it.
+QImage ReadBuiltInPng(const QString& path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 template <typename T> T* Named(T* object, const char* name)
 {
     object->setObjectName(QLatin1String(name));
@@ -67,7 +77,7 @@ Form1::Form1(AppState& state) : QMainWindow(nullptr), m_state(state)
     EndProgram = [] { QCoreApplication::exit(0); };
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvantix UI\u00AE"));
-    setWindowIcon(QIcon(QStringLiteral(":/app/quorvantix.png")));
+    setWindowIcon(QIcon(QPixmap::fromImage(ReadBuiltInPng(QStringLiteral(":/app/quorvantix.png")))));
     setFont(InterfaceFont());
     CreateLayout();
     CreateMenus();
@@ -331,7 +341,13 @@ void Form1::LoadConfiguration()
 
 void Form1::LoadGameCatalogue()
 {
+    // The ROM folders are read while the catalogue runs: both take a while and neither needs the other.
+    FolderListingCache romListings;
+    std::future<void> reading =
+        std::async(std::launch::async | std::launch::deferred,
+                   [&romListings, folders = m_state.RomPaths] { ReadRomFolders(folders, romListings); });
     const CatalogueResult result = RunGameCatalogue(m_state);
+    reading.wait();
     if (result.outcome != CatalogueOutcome::Read) {
         const int message = result.outcome == CatalogueOutcome::EmulatorMissing ? 3 : 18;
         MessageBox::show(this, LocalText(m_state.Language, 2), LocalText(m_state.Language, message),
@@ -341,7 +357,7 @@ void Form1::LoadGameCatalogue()
     }
     if (result.bannerSeen)
         setWindowTitle(MainWindowTitle(m_state));
-    ScanRomFolders(m_state);
+    ScanRomFolders(m_state, romListings);
     FillGameList();
     show();
 }
@@ -455,15 +471,21 @@ void Form1::ShowSnapshot(int game)
     FolderListingCache cache;
     const QString path =
         FindGameFile(m_state.SnapPaths, m_state.GameList[game].RomName, QStringLiteral(".jpg"), cache);
-    QImage picture;
-    if (!path.isEmpty()) {
+    if (path.isEmpty()) {
+        imgGames->setPixmap(imgDefault->pixmap());
+        return;
+    }
+    const QFileInfo info(path);
+    SnapshotKey key{path, imgGames->size(), info.lastModified(), info.size()};
+    if (key != m_snapshotKey) {
         // Decoded at the size shown, so a large snapshot costs no more than a small one.
         QImageReader reader(path);
-        reader.setScaledSize(imgGames->size());
-        picture = reader.read();
+        reader.setScaledSize(key.size);
+        m_snapshot = QPixmap::fromImage(reader.read());
+        m_snapshotKey = std::move(key);
     }
     // A damaged picture shows the default rather than the previous game's snapshot.
-    imgGames->setPixmap(picture.isNull() ? imgDefault->pixmap() : QPixmap::fromImage(picture));
+    imgGames->setPixmap(m_snapshot.isNull() ? imgDefault->pixmap() : m_snapshot);
 }
 
 void Form1::ShowGameIcon(int game)

@@ -2,6 +2,7 @@
 
 #include "app/core/AppState.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QPixmap>
 #include <functional>
@@ -94,6 +95,17 @@ class Form1 : public QMainWindow {
 
     AppState& m_state;
     bool m_ended = false;
+
+    // The last snapshot decoded, so that filling the list twice decodes the first game's once.
+    struct SnapshotKey {
+        QString path;
+        QSize size;
+        QDateTime modified;
+        qint64 bytes = -1;
+        bool operator==(const SnapshotKey&) const = default;
+    };
+    SnapshotKey m_snapshotKey;
+    QPixmap m_snapshot;
 };
 
 } // namespace qvx

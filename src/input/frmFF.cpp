@@ -152,6 +152,7 @@ QWidget* frmFF::CreateSliderBlock(int index, QWidget* parent)
     layout->setSpacing(1);
 
     auto* heading = new QHBoxLayout;
+    heading->setSpacing(6);  // the block's tight spacing would glue the readout to its caption
     lblCaption[index] = new QLabel(QString::fromLatin1(slider.Caption), block);
     lblCaption[index]->setObjectName(QStringLiteral("lblCaption%1").arg(index));
     lblValue[index] = new QLabel(block);

@@ -47,6 +47,8 @@ void frmInput2::CreateLayout()
         cmbInputs[i]->setEditable(false);
         cmbInputs[i]->setMinimumContentsLength(22);
         cmbInputs[i]->setMaxVisibleItems(16);
+        // Styles that open the list around the current item ignore the row limit and fill the screen.
+        cmbInputs[i]->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
 
         cmdOK[i] = new QPushButton(QStringLiteral("OK"), this);
         cmdOK[i]->setObjectName(QStringLiteral("cmdOK%1").arg(i));

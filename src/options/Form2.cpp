@@ -139,7 +139,7 @@ void Form2::BuildFrame()
     cmdSave->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("Exit"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
+    btnCancel->setAutoDefault(true); // Enter on a focused Exit exits; elsewhere Enter saves
     strip->addWidget(cmdSave, 0, Qt::AlignVCenter);
     strip->addWidget(btnCancel, 0, Qt::AlignVCenter);
     outer->addLayout(strip);

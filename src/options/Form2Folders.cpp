@@ -111,7 +111,7 @@ QWidget* Form2::BuildFoldersPage()
         cmdRemovePath[i] = new QPushButton(QStringLiteral("-"), page);
         cmdRemovePath[i]->setObjectName(Indexed("cmdRemovePath", i));
         for (QPushButton* b : {cmdAddPath[i], cmdRemovePath[i]}) {
-            b->setAutoDefault(false);
+            b->setAutoDefault(true); // a focused button takes Enter, not Save
             b->setFixedSize(26, i < 3 ? 24 : lstFolders[i]->height());
         }
         cmdRemovePath[i]->setEnabled(false);

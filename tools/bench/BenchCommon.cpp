@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
@@ -54,6 +55,14 @@ bool ExposeWatcher::eventFilter(QObject* watched, QEvent* event)
             const std::int64_t now = MonotonicNs();
             std::printf("exposed_ns=%lld maxrss_kb=%ld\n", static_cast<long long>(now), MaxRssKb());
             std::fflush(stdout);
+            // For finding where the memory goes: QVX_BENCH_SMAPS=file keeps this moment's map.
+            const QByteArray smaps = qgetenv("QVX_BENCH_SMAPS");
+            if (!smaps.isEmpty()) {
+                QFile in(QStringLiteral("/proc/self/smaps"));
+                QFile out(QFile::decodeName(smaps));
+                if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+                    out.write(in.readAll());
+            }
             // The measurement ends here; tearing the program down is not part of start-up.
             ::_exit(0);
         }

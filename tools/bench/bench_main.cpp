@@ -163,22 +163,47 @@ void MeasureConfigFile(const Options& options, const BenchData& data, QVector<Ro
         AppState state;
         freshState(state);
         QString text;
-        const double read = ElapsedMs([&] {
-            ReadTextFileLines(path, text);
-            ParseConfigText(state, text);
-        });
-        const double readFloor = ElapsedMs([&] {
-            QFile file(path);
-            if (file.open(QIODevice::ReadOnly))
-                sink += SplitLines(DecodeText(file.readAll())).size();
-        });
-        const QByteArray bytes = BuildConfigText(state).toUtf8();
-        const double write = ElapsedMs([&] { WriteConfigFile(state); });
-        const double writeFloor = ElapsedMs([&] {
-            QSaveFile file(path);
-            if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-                file.commit();
-        });
+        QByteArray bytes; // what the launcher writes, once it has read the file
+        // Whichever of a pair runs first after other work pays about 0.2 ms more (the first write
+        // after the reads, measured both ways), so the two take turns at going first.
+        const bool launcherFirst = r % 2 == 0;
+        double read = 0, readFloor = 0, write = 0, writeFloor = 0;
+        const auto launcherRead = [&] {
+            read = ElapsedMs([&] {
+                ReadTextFileLines(path, text);
+                ParseConfigText(state, text);
+            });
+        };
+        const auto floorRead = [&] {
+            readFloor = ElapsedMs([&] {
+                QFile file(path);
+                if (file.open(QIODevice::ReadOnly))
+                    sink += SplitLines(DecodeText(file.readAll())).size();
+            });
+        };
+        const auto launcherWrite = [&] { write = ElapsedMs([&] { WriteConfigFile(state); }); };
+        const auto floorWrite = [&] {
+            writeFloor = ElapsedMs([&] {
+                QSaveFile file(path);
+                if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+                    file.commit();
+            });
+        };
+        if (launcherFirst) {
+            launcherRead();
+            floorRead();
+        } else {
+            floorRead();
+            launcherRead();
+        }
+        bytes = BuildConfigText(state).toUtf8();
+        if (launcherFirst) {
+            launcherWrite();
+            floorWrite();
+        } else {
+            floorWrite();
+            launcherWrite();
+        }
         if (r < options.warmups)
             continue;
         readMs << read;

@@ -122,17 +122,47 @@ QString FindGameFile(const FolderSlots& folderSlots, const QString& romName, con
     return {};
 }
 
+namespace {
+
+// The archive path of romName in folder, as the scan tests it.
+QString RomArchivePath(const QString& folder, const QString& romName)
+{
+    return folder + QLatin1Char('/') + romName + QStringLiteral(".zip");
+}
+
+} // namespace
+
+void ReadRomFolders(const FolderSlots& romPaths, FolderListingCache& cache)
+{
+    QStringList folders;
+    for (int j = 0; j < 4 && !romPaths[j].isEmpty(); ++j) {
+        // The folder whose listing FileExists reads for a plain name in this slot.
+        QString path = RomArchivePath(romPaths[j], QStringLiteral("x"));
+        path.replace(QStringLiteral("//"), QStringLiteral("/"));
+        QString folder, name;
+        SplitPath(path, folder, name);
+        folders << folder;
+    }
+    cache.prefetch(folders);
+}
+
 void ScanRomFolders(AppState& state)
 {
     // One listing per folder for the whole scan, whatever the number of games.
     FolderListingCache cache;
+    ReadRomFolders(state.RomPaths, cache);
+    ScanRomFolders(state, cache);
+}
+
+void ScanRomFolders(AppState& state, FolderListingCache& cache)
+{
     for (GameEntry& game : state.GameList) {
         game.Available = false;
         game.FolderIndex = 0;
         for (int j = 0; j < 4; ++j) {
             if (state.RomPaths[j].isEmpty())
                 break;
-            QString path = state.RomPaths[j] + QLatin1Char('/') + game.RomName + QStringLiteral(".zip");
+            QString path = RomArchivePath(state.RomPaths[j], game.RomName);
             if (FileExists(path, &cache)) {
                 game.Available = true;
                 game.FolderIndex = static_cast<quint8>(j);

@@ -39,6 +39,10 @@ CatalogueResult RunGameCatalogue(AppState& state);
 
 // Sets Available and FolderIndex of every game from the ROM folder slots 0..3.
 void ScanRomFolders(AppState& state);
+// The same with listings already read into cache (see ReadRomFolders); others are read as needed.
+void ScanRomFolders(AppState& state, FolderListingCache& cache);
+// Reads the listings of the ROM folder slots 0..3 in use into cache, side by side.
+void ReadRomFolders(const FolderSlots& romPaths, FolderListingCache& cache);
 
 // Real path of romName + extension in the first of the folder slots 0..3 that holds it; an empty slot
 // ends the search. Empty when there is none.

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <dirent.h>
@@ -23,13 +25,31 @@ quint32 HashBytes(const char* data, std::size_t length)
     return hash;
 }
 
+bool IsAscii(const char* name, std::size_t length)
+{
+    for (std::size_t i = 0; i < length; ++i)
+        if (static_cast<unsigned char>(name[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+quint32 HashAsciiLower(const char* data, std::size_t length)
+{
+    quint32 hash = 2166136261u; // FNV-1a, as HashBytes over the lower-case form
+    for (std::size_t i = 0; i < length; ++i)
+        hash = (hash ^ static_cast<unsigned char>(AsciiLower(data[i]))) * 16777619u;
+    return hash;
+}
+
 // Appends the lower-case form of a file name's bytes; plain ASCII names need no decoding.
 void AppendFolded(QByteArray& out, const char* name, std::size_t length)
 {
-    bool ascii = true;
-    for (std::size_t i = 0; i < length && ascii; ++i)
-        ascii = static_cast<unsigned char>(name[i]) < 0x80;
-    if (!ascii) {
+    if (!IsAscii(name, length)) {
         out += QFile::encodeName(QFile::decodeName(QByteArray(name, qsizetype(length))).toLower());
         return;
     }
@@ -82,16 +102,35 @@ FolderListing::FolderListing(const QString& folder) : m_folder(folder)
 
 void FolderListing::add(const char* name, std::size_t length, bool isDir)
 {
+    if (length > 4096)
+        return; // far longer than any file name a folder can hold; the lengths are 16-bit
     Entry entry{};
-    entry.realOffset = quint32(m_names.size());
-    entry.realLength = quint32(length);
-    m_names.append(name, qsizetype(length));
-    entry.foldedOffset = quint32(m_names.size());
-    AppendFolded(m_names, name, length);
-    entry.foldedLength = quint32(m_names.size()) - entry.foldedOffset;
-    entry.hash = HashBytes(m_names.constData() + entry.foldedOffset, entry.foldedLength);
+    entry.offset = quint32(m_names.size());
+    entry.realLength = quint16(length);
     entry.isDir = isDir;
+    m_names.append(name, qsizetype(length));
+    if (IsAscii(name, length)) {
+        entry.hash = HashAsciiLower(name, length);
+    } else {
+        const qsizetype folded = m_names.size();
+        AppendFolded(m_names, name, length);
+        entry.foldedLength = quint16(m_names.size() - folded);
+        entry.hash = HashBytes(m_names.constData() + folded, std::size_t(entry.foldedLength));
+    }
     m_entries.push_back(entry);
+}
+
+bool FolderListing::foldedEquals(const Entry& entry, QByteArrayView folded) const
+{
+    const char* real = m_names.constData() + entry.offset;
+    if (entry.foldedLength != 0)
+        return QByteArrayView(real + entry.realLength, entry.foldedLength) == folded;
+    if (folded.size() != entry.realLength)
+        return false;
+    for (qsizetype i = 0; i < folded.size(); ++i)
+        if (AsciiLower(real[i]) != folded[i])
+            return false;
+    return true;
 }
 
 void FolderListing::buildIndex()
@@ -111,7 +150,7 @@ void FolderListing::buildIndex()
 QString FolderListing::pathOf(const Entry& entry) const
 {
     const QString real =
-        QFile::decodeName(QByteArray(m_names.constData() + entry.realOffset, qsizetype(entry.realLength)));
+        QFile::decodeName(QByteArray(m_names.constData() + entry.offset, qsizetype(entry.realLength)));
     return m_folder.endsWith(QLatin1Char('/')) ? m_folder + real : m_folder + QLatin1Char('/') + real;
 }
 
@@ -130,10 +169,9 @@ QString FolderListing::find(const QString& name, bool wantDir) const
     // smallest real name, so the choice does not depend on listing order.
     for (std::size_t slot = hash & mask; m_index[slot] != 0; slot = (slot + 1) & mask) {
         const Entry& entry = m_entries[m_index[slot] - 1];
-        if (entry.hash != hash || entry.isDir != wantDir ||
-            QByteArrayView(m_names.constData() + entry.foldedOffset, entry.foldedLength) != folded)
+        if (entry.hash != hash || entry.isDir != wantDir || !foldedEquals(entry, folded))
             continue;
-        const QByteArrayView real(m_names.constData() + entry.realOffset, entry.realLength);
+        const QByteArrayView real(m_names.constData() + entry.offset, entry.realLength);
         if (real == exact)
             return pathOf(entry);
         if (!best || real < bestName) {
@@ -177,6 +215,33 @@ const FolderListing& FolderListingCache::get(const QString& folder)
         it = m_listings.insert(folder, std::make_shared<FolderListing>(real.isEmpty() ? folder : real));
     }
     return *it.value();
+}
+
+void FolderListingCache::prefetch(const QStringList& folders)
+{
+    QStringList wanted;
+    for (const QString& folder : folders)
+        if (!m_listings.contains(folder) && !wanted.contains(folder))
+            wanted << folder;
+    std::vector<std::shared_ptr<FolderListing>> read(wanted.size());
+    const auto readOne = [&wanted, &read](qsizetype i) {
+        const QString real = FindFolderNoCase(wanted[i]);
+        read[i] = std::make_shared<FolderListing>(real.isEmpty() ? wanted[i] : real);
+    };
+    std::vector<std::thread> threads;
+    for (qsizetype i = 1; i < wanted.size(); ++i) {
+        try {
+            threads.emplace_back(readOne, i);
+        } catch (const std::system_error&) {
+            readOne(i); // no thread to be had: read it here
+        }
+    }
+    if (!wanted.isEmpty())
+        readOne(0);
+    for (std::thread& thread : threads)
+        thread.join();
+    for (qsizetype i = 0; i < wanted.size(); ++i)
+        m_listings.insert(wanted[i], read[i]);
 }
 
 void SplitPath(const QString& path, QString& folder, QString& name)

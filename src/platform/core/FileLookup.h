@@ -23,19 +23,21 @@ class FolderListing {
     QStringList filesWithSuffix(const QString& suffix) const;
 
   private:
-    // One listing entry: its real name and its lower-case form, as bytes in m_names.
+    // One listing entry: its real name as bytes in m_names, followed by its lower-case form only
+    // when that is not the plain ASCII lower case of the name (16 bytes, for folders of tens of
+    // thousands of files).
     struct Entry {
-        quint32 realOffset;
-        quint32 realLength;
-        quint32 foldedOffset;
-        quint32 foldedLength;
+        quint32 offset;
         quint32 hash; // of the lower-case form
+        quint16 realLength;
+        quint16 foldedLength; // 0: the ASCII lower case of the real name
         bool isDir;
     };
 
     void add(const char* name, std::size_t length, bool isDir);
     void buildIndex();
     QString find(const QString& name, bool wantDir) const;
+    bool foldedEquals(const Entry& entry, QByteArrayView folded) const;
     QString pathOf(const Entry& entry) const;
 
     QString m_folder;
@@ -51,6 +53,9 @@ class FolderListing {
 class FolderListingCache {
   public:
     const FolderListing& get(const QString& folder);
+    // Reads the listings of folders not read yet at the same time, one thread each: large folders
+    // on one disk are read faster side by side than one after another.
+    void prefetch(const QStringList& folders);
 
   private:
     QHash<QString, std::shared_ptr<FolderListing>> m_listings;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cstring>
 
 namespace qvx {
 
@@ -14,18 +15,52 @@ namespace {
 
 const QString kNone = QStringLiteral("\"NONE\"");
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kMarker = QStringLiteral("Quorvantix UI\u00AE");
 const QString kGlobalHeader = QStringLiteral("[ Global ]");
 
+// Every line followed by CR LF, whether it ended with CR LF, LF, CR or nothing: one pass, and
+// none at all for a text that is already so.
 QString JoinLines(const QByteArray& bytes)
 {
-    QString text;
-    const QStringList lines = SplitLines(DecodeText(bytes));
-    text.reserve(bytes.size() + lines.size() * 2);
-    for (const QString& line : lines)
-        text += line + kCrLf;
-    return text;
+    QString text = DecodeText(bytes);
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    qsizetype extra = 0;
+    bool normal = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (in[i] == u'\r') {
+            if (i + 1 < n && in[i + 1] == u'\n')
+                ++i;
+            else {
+                normal = false;
+                ++extra;
+            }
+        } else if (in[i] == u'\n') {
+            normal = false;
+            ++extra;
+        }
+    }
+    const bool open = n > 0 && in[n - 1] != u'\r' && in[n - 1] != u'\n';
+    if (normal && !open)
+        return text;
+    QString out(n + extra + (open ? 2 : 0), Qt::Uninitialized);
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i];
+        if (c == u'\r' || c == u'\n') {
+            *dst++ = u'\r';
+            *dst++ = u'\n';
+            if (c == u'\r' && i + 1 < n && in[i + 1] == u'\n')
+                ++i;
+        } else {
+            *dst++ = c;
+        }
+    }
+    if (open) {
+        *dst++ = u'\r';
+        *dst++ = u'\n';
+    }
+    return out;
 }
 
 bool ReadWholeFile(const QString& path, QByteArray& bytes)
@@ -109,18 +144,34 @@ bool HeaderName(QStringView part, QString& name)
     return true;
 }
 
-QString SettingValue(QStringView line);
-
 bool ApplyPart(AppState& state, QStringView part)
 {
     if (part.trimmed().isEmpty())
         return true;
-    if (!part.contains(QStringLiteral("[ "))) {
-        const qsizetype eq = part.indexOf(QLatin1Char('='));
-        const QString name = (eq < 0 ? part : part.left(eq)).trimmed().toString();
-        const int index = state.Settings.IndexOfName(name);
-        if (index >= 0)
-            state.Settings.last().Entries[index].Value = SettingValue(part);
+    // One pass finds the "=" signs and a header's "[ ".
+    qsizetype eq = -1;
+    bool secondEq = false;
+    bool header = false;
+    const char16_t* chars = part.utf16();
+    for (qsizetype i = 0, n = part.size(); i < n; ++i) {
+        if (chars[i] == u'=') {
+            if (eq < 0)
+                eq = i;
+            else
+                secondEq = true;
+        } else if (chars[i] == u'[' && i + 1 < n && chars[i + 1] == u' ') {
+            header = true;
+        }
+    }
+    if (!header) {
+        const QStringView name = (eq < 0 ? part : part.left(eq)).trimmed();
+        // The name is looked up in place, without a copy.
+        const int index = state.Settings.IndexOfName(QString::fromRawData(name.data(), name.size()));
+        if (index >= 0) {
+            // Exactly two "="-parts means exactly one "=".
+            QString& value = state.Settings.last().Entries[index].Value;
+            value = eq < 0 || secondEq ? QString() : part.mid(eq + 1).trimmed().toString();
+        }
         return true;
     }
     QString name;
@@ -135,8 +186,17 @@ bool ApplyPart(AppState& state, QStringView part)
 bool ApplyLine(AppState& state, QStringView line, const ConfigReaderHooks& hooks, ConfigParseOutcome& outcome)
 {
     // Every launcher key holds a ";" and the marker a "®": lines without them, nearly all of a
-    // large file, skip the searches for them.
-    const bool maybeKey = line.contains(QLatin1Char(';'));
+    // large file, are settings or headers.
+    qsizetype semicolon = -1;
+    bool markerChar = false;
+    const char16_t* chars = line.utf16();
+    for (qsizetype i = 0, n = line.size(); i < n && semicolon < 0; ++i) {
+        semicolon = chars[i] == u';' ? i : -1;
+        markerChar = markerChar || chars[i] == u'\u00AE';
+    }
+    if (semicolon < 0 && !markerChar)
+        return ApplyPart(state, line);
+    const bool maybeKey = semicolon >= 0;
     const auto has = [&line, maybeKey](const char* key) {
         return maybeKey && line.contains(QLatin1String(key), Qt::CaseInsensitive);
     };
@@ -174,7 +234,6 @@ bool ApplyLine(AppState& state, QStringView line, const ConfigReaderHooks& hooks
             hooks.checkLanguageEntry(LanguageMenuEntry(state.Language));
         return true;
     }
-    const qsizetype semicolon = line.indexOf(QLatin1Char(';'));
     return ApplyPart(state, semicolon < 0 ? line : line.left(semicolon));
 }
 
@@ -198,27 +257,198 @@ bool WriteBytes(const QString& path, const QByteArray& bytes)
     return file.commit();
 }
 
-void AppendSetting(QString& text, const QString& name, const QString& value)
+// The file's UTF-8 bytes built in place: plain ASCII texts, nearly all of them, are copied
+// byte by byte into room kept ahead.
+class Utf8Builder {
+  public:
+    explicit Utf8Builder(qsizetype capacity) : m_bytes(capacity, Qt::Uninitialized), m_data(m_bytes.data()) {}
+
+    void add(QLatin1StringView ascii)
+    {
+        room(ascii.size());
+        std::memcpy(m_data + m_size, ascii.data(), std::size_t(ascii.size()));
+        m_size += ascii.size();
+    }
+    void add(QStringView text)
+    {
+        room(3 * text.size()); // the most UTF-8 bytes one UTF-16 unit needs
+        m_size = put(m_data + m_size, text) - m_data;
+    }
+    // One setting line, "name = value" and CR LF, with one check for room.
+    void addSetting(QStringView name, QStringView value)
+    {
+        room(3 * (name.size() + value.size()) + 5);
+        char* out = put(m_data + m_size, name);
+        std::memcpy(out, " = ", 3);
+        out = put(out + 3, value);
+        std::memcpy(out, "\r\n", 2);
+        m_size = out + 2 - m_data;
+    }
+    void addNumber(int n) { add(QLatin1StringView(QByteArray::number(n))); }
+    void crLf() { add(QLatin1StringView("\r\n")); }
+
+    QByteArray take()
+    {
+        m_bytes.truncate(m_size);
+        return std::move(m_bytes);
+    }
+
+  private:
+    static char* put(char* out, QStringView text)
+    {
+        const char16_t* in = text.utf16();
+        const qsizetype n = text.size();
+        qsizetype i = 0;
+        // Four characters at a time while all four are ASCII.
+        for (; i + 4 <= n; i += 4) {
+            quint64 four;
+            std::memcpy(&four, in + i, sizeof four);
+            if (four & 0xFF80FF80FF80FF80ull)
+                break;
+            out[0] = char(four);
+            out[1] = char(four >> 16);
+            out[2] = char(four >> 32);
+            out[3] = char(four >> 48);
+            out += 4;
+        }
+        for (; i < n; ++i) {
+            if (in[i] >= 0x80) {
+                const QByteArray rest = text.mid(i).toUtf8();
+                std::memcpy(out, rest.constData(), std::size_t(rest.size()));
+                return out + rest.size();
+            }
+            *out++ = char(in[i]);
+        }
+        return out;
+    }
+    void room(qsizetype n)
+    {
+        if (m_bytes.size() - m_size >= n)
+            return;
+        m_bytes.resize(qMax(2 * m_bytes.size(), m_size + n));
+        m_data = m_bytes.data();
+    }
+
+    QByteArray m_bytes;
+    char* m_data;
+    qsizetype m_size = 0;
+};
+
+void AppendSetting(Utf8Builder& out, const QString& name, const QString& value)
 {
-    // Appended piece by piece: no temporary text per line.
-    text += name;
-    text += QLatin1String(" = ");
-    text += value;
-    text += kCrLf;
+    out.addSetting(name, value);
 }
 
-void AppendDecoration(QString& text, const char* title)
+void AppendDecoration(Utf8Builder& out, const char* title)
 {
-    text += QStringLiteral(";****") + kCrLf + QStringLiteral(";*** ") + QLatin1String(title) + kCrLf +
-            QStringLiteral(";****") + kCrLf;
+    out.add(QLatin1StringView(";****\r\n;*** "));
+    out.add(QLatin1StringView(title));
+    out.add(QLatin1StringView("\r\n;****\r\n"));
 }
 
-QString JoinFolders(const FolderSlots& folderSlots)
+void AppendFolders(Utf8Builder& out, const char* key, const FolderSlots& folderSlots)
 {
-    QStringList folders;
-    for (int k = 1; k <= 3 && !folderSlots[k].isEmpty(); ++k)
-        folders << folderSlots[k];
-    return folders.join(QLatin1Char('*'));
+    out.add(QLatin1StringView(key));
+    for (int k = 1; k <= 3 && !folderSlots[k].isEmpty(); ++k) {
+        if (k > 1)
+            out.add(QLatin1StringView("*"));
+        out.add(folderSlots[k]);
+    }
+    out.crLf();
+}
+
+QByteArray BuildConfigBytes(const AppState& state)
+{
+    const SettingsTable& table = state.Settings;
+    const SettingsSection& defaults = table[0];
+    const SettingsSection& global = table[1];
+    Utf8Builder out(8192 + 512 * table.count());
+
+    out.add(QLatin1StringView(";****\r\n;*** Configuration file generated by Quorvantix UI"));
+    out.add(QStringView(u"\u00AE"));
+    out.add(QLatin1StringView(" (v"));
+    out.addNumber(QVX_VERSION_MAJOR);
+    out.add(QLatin1StringView("."));
+    out.addNumber(QVX_VERSION_MINOR);
+    out.add(QLatin1StringView(" build "));
+    out.addNumber(QVX_VERSION_REVISION);
+    out.add(QLatin1StringView(")\r\n;****\r\n\r\n\r\n"));
+
+    out.add(QLatin1StringView("[ Global ]\r\n\r\n"));
+    AppendDecoration(out, "User preferences");
+    out.crLf();
+    for (int i = 0; i < kGeneralCount; ++i) {
+        const QString& value = global.Entries[i].Value;
+        if (!value.isEmpty() && value != defaults.Entries[i].Value)
+            AppendSetting(out, defaults.Entries[i].Name, value);
+    }
+
+    out.add(QLatin1StringView("\r\n\r\n"));
+    AppendDecoration(out, "General input configuration");
+    out.crLf();
+    for (int i = kFirstInput; i < kEntryCount; ++i) {
+        const QString& value = global.Entries[i].Value;
+        const QString& candidate =
+            (!value.isEmpty() && value != defaults.Entries[i].Value) ? value : defaults.Entries[i].Value;
+        // An input the user cleared is written as "NONE": left out, the emulator and the next
+        // start would fall back to the default assignment and the clearing would be lost.
+        const bool clearedByUser = candidate == value && defaults.Entries[i].Value != kNone;
+        if (candidate != kNone || clearedByUser)
+            AppendSetting(out, defaults.Entries[i].Name, candidate);
+    }
+
+    for (int s = 2; s < table.count(); ++s) {
+        const SettingsSection& game = table[s];
+        out.add(QLatin1StringView("\r\n\r\n[ "));
+        out.add(game.Name);
+        // A game named Global gets a blank after its bracket, so it is not read back as the global header.
+        out.add(game.Name == QLatin1String("Global") ? QLatin1StringView(" ] \r\n\r\n")
+                                                     : QLatin1StringView(" ]\r\n\r\n"));
+        for (int i = 0; i < kCrosshairs; ++i)
+            if (!game.Entries[i].Value.isEmpty())
+                AppendSetting(out, defaults.Entries[i].Name, game.Entries[i].Value);
+        // A game's own Vsync follows its other settings, so that it is not lost.
+        if (!game.Entries[kVsync].Value.isEmpty())
+            AppendSetting(out, defaults.Entries[kVsync].Name, game.Entries[kVsync].Value);
+    }
+
+    out.add(QLatin1StringView("\r\n\r\n"));
+    AppendDecoration(out, "QFE configuration");
+    if (state.GameListPref == 1)
+        out.add(QLatin1StringView(";GameListPref=1\r\n"));
+    if (state.Language != 0) {
+        out.add(QLatin1StringView(";QFELanguage="));
+        out.addNumber(state.Language);
+        out.crLf();
+    }
+    if (!state.RomPaths[1].isEmpty())
+        AppendFolders(out, ";ROMpaths=", state.RomPaths);
+    if (!state.SnapPaths[1].isEmpty())
+        AppendFolders(out, ";SNAPpaths=", state.SnapPaths);
+    if (!state.IconPaths[1].isEmpty())
+        AppendFolders(out, ";ICONpaths=", state.IconPaths);
+    if (!state.PlayLog[0].Game.isEmpty()) {
+        out.add(QLatin1StringView(";GameTimeLog="));
+        for (int k = 0; k < kPlayLogSlots && !state.PlayLog[k].Game.isEmpty(); ++k) {
+            const PlayLogEntry& entry = state.PlayLog[k];
+            if (k > 0)
+                out.add(QLatin1StringView("*"));
+            out.add(entry.Game);
+            out.add(QLatin1StringView(","));
+            out.add(entry.Count);
+            out.add(QLatin1StringView(","));
+            out.add(entry.Seconds);
+        }
+        out.crLf();
+    }
+    if (global.InputMethod != 0) {
+        out.add(QLatin1StringView(";InputMethod="));
+        out.addNumber(global.InputMethod);
+        out.crLf();
+    }
+
+    out.crLf();
+    return out.take();
 }
 
 } // namespace
@@ -233,14 +463,24 @@ QString ConfigFolderPath(const AppState& state)
     return FindFolderNoCase(state.Path(QStringLiteral("Config")));
 }
 
+namespace {
+
+// The configuration file in the real Config folder, found in any letter case.
+QString ConfigFileIn(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/Quorvantix.ini");
+    const QString real = FindFileNoCase(path);
+    return real.isEmpty() ? path : real;
+}
+
+} // namespace
+
 QString ConfigFilePath(const AppState& state)
 {
     const QString folder = ConfigFolderPath(state);
     if (folder.isEmpty())
         return state.Path(QStringLiteral("Config/Quorvantix.ini"));
-    const QString path = folder + QStringLiteral("/Quorvantix.ini");
-    const QString real = FindFileNoCase(path);
-    return real.isEmpty() ? path : real;
+    return ConfigFileIn(folder);
 }
 
 QString ConfigBackupPath(const AppState& state)
@@ -263,30 +503,27 @@ bool ReadTextFileLines(const QString& path, QString& text)
 
 QString ParseSettingValue(const QString& line)
 {
-    return SettingValue(line);
-}
-
-namespace {
-
-QString SettingValue(QStringView line)
-{
     // Exactly two "="-parts means exactly one "=".
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0 || line.indexOf(QLatin1Char('='), eq + 1) >= 0)
         return {};
-    return line.mid(eq + 1).trimmed().toString();
+    return QStringView(line).mid(eq + 1).trimmed().toString();
 }
-
-} // namespace
 
 ConfigParseOutcome ParseConfigText(AppState& state, const QString& text, const ConfigReaderHooks& hooks)
 {
     ConfigParseOutcome outcome;
     // Each part that a CR LF ends is a line; what follows the final line end is not. The lines
     // are looked at in place, without a copy of each.
-    const QStringView all(text);
-    for (qsizetype pos = 0, end = 0; (end = text.indexOf(kCrLf, pos)) >= 0; pos = end + 2) {
-        if (!ApplyLine(state, all.mid(pos, end - pos), hooks, outcome)) {
+    const auto* chars = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    for (qsizetype pos = 0, end = 0; pos < n; pos = end + 2) {
+        end = pos;
+        while (end + 1 < n && !(chars[end] == u'\r' && chars[end + 1] == u'\n'))
+            ++end;
+        if (end + 1 >= n)
+            break;
+        if (!ApplyLine(state, QStringView(chars + pos, end - pos), hooks, outcome)) {
             outcome.failed = true;
             break;
         }
@@ -312,90 +549,16 @@ void LoadConfigFile(AppState& state, const ConfigReaderHooks& hooks)
 
 QString BuildConfigText(const AppState& state)
 {
-    const SettingsTable& table = state.Settings;
-    const SettingsSection& defaults = table[0];
-    const SettingsSection& global = table[1];
-    QString text;
-    text.reserve(8192 + 512 * table.count());
-
-    text += QStringLiteral(";****") + kCrLf;
-    text += QStringLiteral(";*** Configuration file generated by Quorvantix UI\u00AE (v%1.%2 build %3)")
-                .arg(QVX_VERSION_MAJOR)
-                .arg(QVX_VERSION_MINOR)
-                .arg(QVX_VERSION_REVISION) +
-            kCrLf;
-    text += QStringLiteral(";****") + kCrLf + kCrLf + kCrLf;
-
-    text += kGlobalHeader + kCrLf + kCrLf;
-    AppendDecoration(text, "User preferences");
-    text += kCrLf;
-    for (int i = 0; i < kGeneralCount; ++i) {
-        const QString& value = global.Entries[i].Value;
-        if (!value.isEmpty() && value != defaults.Entries[i].Value)
-            AppendSetting(text, defaults.Entries[i].Name, value);
-    }
-
-    text += kCrLf + kCrLf;
-    AppendDecoration(text, "General input configuration");
-    text += kCrLf;
-    for (int i = kFirstInput; i < kEntryCount; ++i) {
-        const QString& value = global.Entries[i].Value;
-        const QString& candidate =
-            (!value.isEmpty() && value != defaults.Entries[i].Value) ? value : defaults.Entries[i].Value;
-        // An input the user cleared is written as "NONE": left out, the emulator and the next
-        // start would fall back to the default assignment and the clearing would be lost.
-        const bool clearedByUser = candidate == value && defaults.Entries[i].Value != kNone;
-        if (candidate != kNone || clearedByUser)
-            AppendSetting(text, defaults.Entries[i].Name, candidate);
-    }
-
-    for (int s = 2; s < table.count(); ++s) {
-        const SettingsSection& game = table[s];
-        // A game named Global gets a blank after its bracket, so it is not read back as the global header.
-        const QString tail = game.Name == QLatin1String("Global") ? QStringLiteral(" ] ") : QStringLiteral(" ]");
-        text += kCrLf + kCrLf + QStringLiteral("[ ") + game.Name + tail + kCrLf + kCrLf;
-        for (int i = 0; i < kCrosshairs; ++i)
-            if (!game.Entries[i].Value.isEmpty())
-                AppendSetting(text, defaults.Entries[i].Name, game.Entries[i].Value);
-        // A game's own Vsync follows its other settings, so that it is not lost.
-        if (!game.Entries[kVsync].Value.isEmpty())
-            AppendSetting(text, defaults.Entries[kVsync].Name, game.Entries[kVsync].Value);
-    }
-
-    text += kCrLf + kCrLf;
-    AppendDecoration(text, "QFE configuration");
-    if (state.GameListPref == 1)
-        text += QStringLiteral(";GameListPref=1") + kCrLf;
-    if (state.Language != 0)
-        text += QStringLiteral(";QFELanguage=%1").arg(state.Language) + kCrLf;
-    if (!state.RomPaths[1].isEmpty())
-        text += QStringLiteral(";ROMpaths=") + JoinFolders(state.RomPaths) + kCrLf;
-    if (!state.SnapPaths[1].isEmpty())
-        text += QStringLiteral(";SNAPpaths=") + JoinFolders(state.SnapPaths) + kCrLf;
-    if (!state.IconPaths[1].isEmpty())
-        text += QStringLiteral(";ICONpaths=") + JoinFolders(state.IconPaths) + kCrLf;
-    if (!state.PlayLog[0].Game.isEmpty()) {
-        QStringList records;
-        for (const PlayLogEntry& entry : state.PlayLog) {
-            if (entry.Game.isEmpty())
-                break;
-            records << entry.Game + QLatin1Char(',') + entry.Count + QLatin1Char(',') + entry.Seconds;
-        }
-        text += QStringLiteral(";GameTimeLog=") + records.join(QLatin1Char('*')) + kCrLf;
-    }
-    if (global.InputMethod != 0)
-        text += QStringLiteral(";InputMethod=%1").arg(global.InputMethod) + kCrLf;
-
-    text += kCrLf;
-    return text;
+    return QString::fromUtf8(BuildConfigBytes(state));
 }
 
 bool WriteConfigFile(const AppState& state)
 {
     // The folder is not created here: a missing Config folder is a failure the caller survives.
-    if (ConfigFolderPath(state).isEmpty())
+    const QString folder = ConfigFolderPath(state);
+    if (folder.isEmpty())
         return false;
-    return WriteBytes(ConfigFilePath(state), BuildConfigText(state).toUtf8());
+    return WriteBytes(ConfigFileIn(folder), BuildConfigBytes(state));
 }
 
 } // namespace qvx
