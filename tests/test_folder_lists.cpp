@@ -96,12 +96,7 @@ struct Fixture {
 class FolderListsTest : public QObject {
     Q_OBJECT
   private slots:
-    void cleanup()
-    {
-        while (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-        MessageBox::clearLastShown();
-    }
+    void cleanup() { test::CloseModalWindows(); }
 
     void fillAtOpen()
     {

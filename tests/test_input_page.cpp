@@ -153,12 +153,7 @@ void EscapeModal(QString* seen)
 class InputPageTest : public QObject {
     Q_OBJECT
   private slots:
-    void cleanup()
-    {
-        while (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-        MessageBox::clearLastShown();
-    }
+    void cleanup() { test::CloseModalWindows(); }
 
     void controlsOfThePage()
     {

@@ -74,12 +74,7 @@ QStringList Lines(const QString& path)
 class InputSaveTest : public QObject {
     Q_OBJECT
   private slots:
-    void cleanup()
-    {
-        while (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-        MessageBox::clearLastShown();
-    }
+    void cleanup() { test::CloseModalWindows(); }
 
     void saveCarriesInputsMethodAndForceFeedback()
     {

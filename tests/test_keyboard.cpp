@@ -152,23 +152,6 @@ QStringList LabelsWithDeadAccessKeys(QWidget* window)
     return dead;
 }
 
-QList<QPointer<QTimer>> g_pollers;
-
-// Runs check on the next modal window of type T once it is shown.
-template <typename T> void OnNextModal(std::function<void(T&)> check)
-{
-    auto* poll = new QTimer(qApp);
-    g_pollers.append(poll);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, check] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        check(*dialog);
-    });
-    poll->start(10);
-}
 
 } // namespace
 
@@ -177,12 +160,7 @@ class KeyboardTest : public QObject {
   private slots:
     void cleanup()
     {
-        for (const QPointer<QTimer>& poll : g_pollers)
-            if (poll)
-                poll->deleteLater();
-        g_pollers.clear();
-        while (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
+        test::CloseModalWindows();
         for (const char* name : {"QVX_STANDIN_GAMES", "QVX_STANDIN_RUN_SECONDS", "QVX_STANDIN_NO_LOG"})
             qunsetenv(name);
     }
@@ -286,7 +264,7 @@ class KeyboardTest : public QObject {
         window.lstGames->setCurrentRow(2);
         window.lstGames->setFocus();
         QString played;
-        OnNextModal<frmGaming>([&](frmGaming& gaming) {
+        test::OnNextModal<frmGaming>([&](frmGaming& gaming) {
             played = program.state.LaunchInfo.RomName;
             // The stand-in ends at once; the window may then be closed.
             QTRY_VERIFY(!gaming.isRunning());

@@ -179,22 +179,6 @@ void ShowAndSettle(QWidget& window)
     QApplication::processEvents();
 }
 
-QList<QPointer<QTimer>> g_pollers;
-
-template <typename T> void OnNextModal(std::function<void(T&)> check)
-{
-    auto* poll = new QTimer(qApp);
-    g_pollers.append(poll);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, check] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        check(*dialog);
-    });
-    poll->start(10);
-}
 
 void AddLanguages()
 {
@@ -211,12 +195,7 @@ class LayoutFitTest : public QObject {
   private slots:
     void cleanup()
     {
-        for (const QPointer<QTimer>& poll : g_pollers)
-            if (poll)
-                poll->deleteLater();
-        g_pollers.clear();
-        while (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
+        test::CloseModalWindows();
         for (const char* name : {"QVX_STANDIN_GAMES", "QVX_STANDIN_RUN_SECONDS", "QVX_STANDIN_ERROR"})
             qunsetenv(name);
     }
@@ -318,7 +297,7 @@ class LayoutFitTest : public QObject {
         Program program;
         Form1& window = program.start(quint8(language));
         bool checked = false;
-        OnNextModal<frmGaming>([&](frmGaming& gaming) {
+        test::OnNextModal<frmGaming>([&](frmGaming& gaming) {
             CheckFits(&gaming, "frmGaming");
             checked = true;
             QTRY_VERIFY(!gaming.isRunning());

@@ -85,30 +85,15 @@ struct Launcher {
     }
 };
 
-// Closes the next modal dialog of type T once it is shown, after check has looked at it. Polls,
-// since the input that opens the dialog may itself handle pending events first.
-QList<QPointer<QTimer>> g_pollers; // stopped after each test, so none outlives its flag
-
+// Closes the next modal dialog of type T once it is shown, after check has looked at it.
 template <typename T> void CloseNextDialog(bool& seen, std::function<void(T&)> check = {})
 {
-    auto* poll = new QTimer(qApp);
-    g_pollers.append(poll);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, tries, &seen, check] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (++*tries > 500)
-                poll->deleteLater();
-            return;
-        }
-        poll->stop();
-        poll->deleteLater();
+    test::OnNextModal<T>([&seen, check](T& dialog) {
         seen = true;
         if (check)
-            check(*dialog);
-        dialog->reject();
+            check(dialog);
+        dialog.reject();
     });
-    poll->start(10);
 }
 
 } // namespace
@@ -124,11 +109,7 @@ class MainWindowTest : public QObject {
 
     void cleanup()
     {
-        for (const QPointer<QTimer>& poll : std::as_const(g_pollers))
-            delete poll.data();
-        g_pollers.clear();
-        while (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
+        test::CloseModalWindows();
     }
 
     void firstRunCreatesTheWorkingFolders()

@@ -89,12 +89,7 @@ struct Fixture {
 class OptionsDialogTest : public QObject {
     Q_OBJECT
   private slots:
-    void cleanup()
-    {
-        while (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-        MessageBox::clearLastShown();
-    }
+    void cleanup() { test::CloseModalWindows(); }
 
     void versionComparison_data()
     {

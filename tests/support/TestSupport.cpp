@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include "platform/MessageBox.h"
 #include "settings/core/SettingsOps.h"
 
 #include <QDir>
@@ -44,6 +45,22 @@ AppState MakeState(const QString& programFolder)
     LoadBuiltInDefaults(state);
     FillResolutionTable(state);
     return state;
+}
+
+QList<QPointer<QTimer>>& ModalPollers()
+{
+    static QList<QPointer<QTimer>> pollers;
+    return pollers;
+}
+
+void CloseModalWindows()
+{
+    for (const QPointer<QTimer>& poll : std::as_const(ModalPollers()))
+        delete poll.data();
+    ModalPollers().clear();
+    while (QWidget* modal = QApplication::activeModalWidget())
+        modal->close();
+    MessageBox::clearLastShown();
 }
 
 } // namespace qvx::test

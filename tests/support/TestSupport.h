@@ -2,8 +2,12 @@
 
 #include "app/core/AppState.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 
 namespace qvx::test {
 
@@ -16,6 +20,30 @@ QByteArray ReadFile(const QString& path);
 
 // A state whose program folder is dir, with defaults loaded and slot-0 folders set.
 AppState MakeState(const QString& programFolder);
+
+// Polls waiting for a modal window; CloseModalWindows stops them, so none outlives its test.
+QList<QPointer<QTimer>>& ModalPollers();
+
+// Runs check on the next modal window of type T once it is shown. Polls, since the input that
+// opens the window may itself handle pending events first.
+template <typename T> void OnNextModal(std::function<void(T&)> check)
+{
+    auto* poll = new QTimer(qApp);
+    ModalPollers().append(poll);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, check] {
+        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!window || !window->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        check(*window);
+    });
+    poll->start(10);
+}
+
+// After each test: stops pending polls, closes any modal window left open, forgets the last
+// message box.
+void CloseModalWindows();
 
 } // namespace qvx::test
 
