@@ -20,13 +20,10 @@
 #include <dirent.h>
 #include <functional>
 
-#if __has_include("app/Form1.h")
 #include "app/Form1.h"
 #include "app/core/GameCatalogue.h"
 #include <QLabel>
 #include <QListWidget>
-#define QVX_BENCH_HAS_FORM1 1
-#endif
 
 using namespace qvx;
 using namespace qvx::bench;
@@ -228,7 +225,6 @@ void MeasureConfigFile(const Options& options, const BenchData& data, QVector<Ro
     Q_UNUSED(sink);
 }
 
-#ifdef QVX_BENCH_HAS_FORM1
 // Figures 2 and 3 on the launcher's main window, loaded in this process from the same folder.
 void MeasureMainWindow(const Options& options, const BenchData& data, QVector<Row>& rows)
 {
@@ -299,7 +295,6 @@ void MeasureMainWindow(const Options& options, const BenchData& data, QVector<Ro
                     .arg(list->count())};
     Q_UNUSED(sink);
 }
-#endif
 
 } // namespace
 
@@ -370,15 +365,8 @@ int main(int argc, char* argv[])
     auto wanted = [&](int figure) { return options.only == 0 || options.only == figure; };
     if (wanted(1))
         MeasureStartup(options, data, rows);
-#ifdef QVX_BENCH_HAS_FORM1
     if (wanted(2) || wanted(3))
         MeasureMainWindow(options, data, rows);
-#else
-    rows << Row{QStringLiteral("2 rescan (ScanRomFolders + FillGameList)"), -1, -1, QStringLiteral("ms"), 1.5,
-                QStringLiteral("the main window is not built yet")};
-    rows << Row{QStringLiteral("3 selection change (lstGames_Click)"), -1, -1, QStringLiteral("ms"), 1.3,
-                QStringLiteral("the main window is not built yet")};
-#endif
     if (wanted(4))
         MeasureConfigFile(options, data, rows);
     PrintTable(rows);
