@@ -1,5 +1,6 @@
 #include "app/core/GameCatalogue.h"
 
+#include "launch/core/GameClock.h"
 #include "platform/core/Emulator.h"
 #include "platform/core/TextCodec.h"
 #include "text/core/MessageCatalog.h"
@@ -188,12 +189,8 @@ QString PlayStatsText(const AppState& state, const QString& romName)
         const int t = entry.Seconds.trimmed().toInt(&ok);
         seconds = ok && t >= 0 ? t : 0;
     }
-    const qint64 h = seconds / 3600;
-    const qint64 m = (seconds - 3600 * h) / 60;
-    const qint64 s = seconds - 3600 * h - 60 * m;
     return LocalText(state.Language, 5) + count + QStringLiteral("\r\n") + LocalText(state.Language, 6) +
-           QString::number(h) + QLatin1Char(':') + QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')) +
-           QLatin1Char(':') + QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0'));
+           ElapsedText(seconds);
 }
 
 } // namespace qvx
