@@ -23,17 +23,6 @@ bool HasLineEnd(const QString& text)
 
 } // namespace
 
-QString TrimSpaces(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] == QLatin1Char(' '))
-        ++start;
-    while (end > start && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
-}
-
 QString ShellExecuteCapture(const QString& program, const QStringList& arguments,
                             const QString& workingFolder)
 {

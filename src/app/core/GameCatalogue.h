@@ -52,7 +52,4 @@ QString FindGameFile(const FolderSlots& folderSlots, const QString& romName, con
 // The two lines of the details panel: play count, then play time, for romName.
 QString PlayStatsText(const AppState& state, const QString& romName);
 
-// Leading and trailing blanks removed (blanks only, as the catalogue columns are blank-padded).
-QString TrimSpaces(const QString& text);
-
 } // namespace qvx

@@ -11,18 +11,6 @@ namespace {
 
 constexpr int kHeaderLines = 7;
 
-// Only the blank character is trimmed: a final CR LF belongs to the report.
-QString TrimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
-
 } // namespace
 
 bool ParseErrorLog(const QByteArray& bytes, QString& report)
@@ -33,7 +21,8 @@ bool ParseErrorLog(const QByteArray& bytes, QString& report)
         kept += lines.at(i) + QStringLiteral("\r\n");
     if (kept.contains(QStringLiteral("Program terminated normally."), Qt::CaseInsensitive))
         return false;
-    report = TrimBlanks(kept);
+    // Only blanks are trimmed: a final CR LF belongs to the report.
+    report = TrimSpaces(kept);
     return true;
 }
 

@@ -13,6 +13,10 @@ QString DecodeText(const QByteArray& bytes);
 // Windows-1252 bytes to text.
 QString DecodeWindows1252(const QByteArray& bytes);
 
+// Leading and trailing blanks removed; tabs and line ends stay, as blank-padded columns and
+// reports need.
+QString TrimSpaces(const QString& text);
+
 // Splits at CR LF, LF and CR. A final line end does not start another line.
 QStringList SplitLines(const QString& text);
 
