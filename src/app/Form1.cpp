@@ -533,16 +533,14 @@ void Form1::cmdConfGame_Click()
     if (game < 0)
         return;
     m_state.ConfigTarget = static_cast<quint8>(game);
-    Form2 dialog(m_state, this);
-    CenterOverMainWindow(dialog, *this);
+    Form2 dialog(m_state, this); // places itself over this window
     dialog.exec();
 }
 
 void Form1::mConfig_Click()
 {
     m_state.ConfigTarget = kGlobalTarget;
-    Form2 dialog(m_state, this);
-    CenterOverMainWindow(dialog, *this);
+    Form2 dialog(m_state, this); // places itself over this window
     dialog.exec();
     if (m_state.SettingsChanged) {
         ScanRomFolders(m_state);
