@@ -1,9 +1,10 @@
 #include "input/InputPage.h"
 
-#include "platform/LinkLabel.h"
 #include "input/core/InputNames.h"
 #include "input/frmFF.h"
 #include "input/frmInput2.h"
+#include "platform/IndexedName.h"
+#include "platform/LinkLabel.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowPlacement.h"
 #include "settings/core/SettingsOps.h"
@@ -21,15 +22,6 @@
 #include <QVBoxLayout>
 
 namespace qvx {
-
-namespace {
-
-QString Indexed(const char* name, int i)
-{
-    return QString::fromLatin1(name) + QString::number(i);
-}
-
-} // namespace
 
 InputPage::InputPage(AppState& state, QWidget* mainWindow, QWidget* parent)
     : QWidget(parent), m_state(state), m_mainWindow(mainWindow)
@@ -60,7 +52,7 @@ void InputPage::CreateLayout()
     auto* groupButtons = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
         optTypeInputs[i] = new QRadioButton(QString::fromLatin1(groups[i]), this);
-        optTypeInputs[i]->setObjectName(Indexed("optTypeInputs", i));
+        optTypeInputs[i]->setObjectName(IndexedName("optTypeInputs", i));
         groupButtons->addButton(optTypeInputs[i], i);
         top->addWidget(optTypeInputs[i]);
     }
@@ -77,7 +69,7 @@ void InputPage::CreateLayout()
     auto* playerButtons = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
         optPlayer[i] = new QRadioButton(QString::number(i + 1), Frame1);
-        optPlayer[i]->setObjectName(Indexed("optPlayer", i));
+        optPlayer[i]->setObjectName(IndexedName("optPlayer", i));
         playerButtons->addButton(optPlayer[i], i);
         players->addWidget(optPlayer[i]);
     }
@@ -92,14 +84,14 @@ void InputPage::CreateLayout()
         auto* column = new QVBoxLayout;
         column->setSpacing(2);
         Label8[i] = new QLabel(i == 0 ? QStringLiteral("Action") : QStringLiteral("Button %1").arg(i), this);
-        Label8[i]->setObjectName(Indexed("Label8", i));
+        Label8[i]->setObjectName(IndexedName("Label8", i));
         QFont bold = Label8[i]->font();
         bold.setBold(true);
         Label8[i]->setFont(bold);
         column->addWidget(Label8[i]);
 
         lstInput[i] = new QListWidget(this);
-        lstInput[i]->setObjectName(Indexed("lstInput", i));
+        lstInput[i]->setObjectName(IndexedName("lstInput", i));
         lstInput[i]->setSortingEnabled(false);
         lstInput[i]->setSelectionMode(QAbstractItemView::SingleSelection);
         lstInput[i]->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,8 +1,9 @@
 #include "options/Form2.h"
 
 #include "input/InputPage.h"
-#include "platform/LinkLabel.h"
 #include "options/core/OptionsLogic.h"
+#include "platform/IndexedName.h"
+#include "platform/LinkLabel.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowPlacement.h"
 #include "settings/core/ConfigFile.h"
@@ -37,11 +38,6 @@ static void InitOptionsResources()
 namespace qvx {
 
 namespace {
-
-QString Indexed(const char* name, int index)
-{
-    return QString::fromLatin1(name) + QString::number(index);
-}
 
 QSlider* MakeSlider(QWidget* parent, const QString& name, int min, int max, int value)
 {
@@ -108,7 +104,7 @@ void Form2::BuildFrame()
     group->setExclusive(true);
     for (int i = 0; i < 5; ++i) {
         optOPT[i] = new QToolButton(this);
-        optOPT[i]->setObjectName(Indexed("optOPT", i));
+        optOPT[i]->setObjectName(IndexedName("optOPT", i));
         optOPT[i]->setText(QString::fromLatin1(kCaptions[i]));
         optOPT[i]->setIcon(QIcon(QStringLiteral(":/options/%1.png").arg(QLatin1String(kPictures[i]))));
         optOPT[i]->setIconSize(QSize(32, 32));
@@ -150,7 +146,7 @@ void Form2::BuildFrame()
                             BuildFoldersPage()};
     for (int i = 0; i < 5; ++i) {
         auto* frame = new QFrame(m_pages);
-        frame->setObjectName(Indexed("frmOPT", i));
+        frame->setObjectName(IndexedName("frmOPT", i));
         frame->setFrameShape(QFrame::StyledPanel);
         auto* layout = new QVBoxLayout(frame);
         if (i == 2) {
@@ -241,11 +237,11 @@ QWidget* Form2::BuildAudioPage()
     QLabel* volumeLabels[2];
     for (int i = 0; i < 2; ++i) {
         chkAudio[i] = new QCheckBox(i == 0 ? QStringLiteral("Sound") : QStringLiteral("Music"), page);
-        chkAudio[i]->setObjectName(Indexed("chkAudio", i));
+        chkAudio[i]->setObjectName(IndexedName("chkAudio", i));
         volumeLabels[i] = MakeLabel(page, i == 0 ? QStringLiteral("Label4") : QStringLiteral("Label5"),
                                     QStringLiteral("Volume:"));
-        hslVolume[i] = MakeSlider(page, Indexed("hslVolume", i), 0, 100, 0);
-        lblVolume[i] = MakeLabel(page, Indexed("lblVolume", i), QString());
+        hslVolume[i] = MakeSlider(page, IndexedName("hslVolume", i), 0, 100, 0);
+        lblVolume[i] = MakeLabel(page, IndexedName("lblVolume", i), QString());
         lblVolume[i]->setFont(bold);
         lblVolume[i]->setMinimumWidth(lblVolume[i]->fontMetrics().horizontalAdvance(QStringLiteral("1000%")));
         lblVolume[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -309,7 +305,7 @@ QWidget* Form2::BuildVideoPage()
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), this);
     for (int i = 0; i < 2; ++i) {
         tbxCustRes[i] = new QLineEdit(page);
-        tbxCustRes[i]->setObjectName(Indexed("tbxCustRes", i));
+        tbxCustRes[i]->setObjectName(IndexedName("tbxCustRes", i));
         tbxCustRes[i]->setValidator(digits);
         tbxCustRes[i]->setEnabled(false);
         tbxCustRes[i]->setFixedWidth(tbxCustRes[i]->fontMetrics().horizontalAdvance(QStringLiteral("00000")) +

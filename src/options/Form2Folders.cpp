@@ -2,6 +2,7 @@
 #include "options/Form2.h"
 
 #include "options/core/OptionsLogic.h"
+#include "platform/IndexedName.h"
 #include "platform/MessageBox.h"
 #include "text/core/MessageCatalog.h"
 
@@ -23,11 +24,6 @@
 namespace qvx {
 
 namespace {
-
-QString Indexed(const char* name, int index)
-{
-    return QString::fromLatin1(name) + QString::number(index);
-}
 
 // The mounted volume whose root holds path (the longest root that is a prefix of it).
 int DriveOfPath(const QComboBox* drives, const QString& path)
@@ -98,7 +94,7 @@ QWidget* Form2::BuildFoldersPage()
         Label1[i] = new QLabel(QString::fromLatin1(kLabels[i]), page);
         Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
         lstFolders[i] = new QListWidget(page);
-        lstFolders[i]->setObjectName(Indexed("lstFolders", i));
+        lstFolders[i]->setObjectName(IndexedName("lstFolders", i));
         lstFolders[i]->setTextElideMode(Qt::ElideMiddle);
         lstFolders[i]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         const int lines = i < 3 ? 3 : 1;
@@ -107,9 +103,9 @@ QWidget* Form2::BuildFoldersPage()
         const int rowHeight = lstFolders[i]->fontMetrics().height() + 4;
         lstFolders[i]->setFixedHeight(lines * rowHeight + 2 * lstFolders[i]->frameWidth() + 2);
         cmdAddPath[i] = new QPushButton(QStringLiteral("+"), page);
-        cmdAddPath[i]->setObjectName(Indexed("cmdAddPath", i));
+        cmdAddPath[i]->setObjectName(IndexedName("cmdAddPath", i));
         cmdRemovePath[i] = new QPushButton(QStringLiteral("-"), page);
-        cmdRemovePath[i]->setObjectName(Indexed("cmdRemovePath", i));
+        cmdRemovePath[i]->setObjectName(IndexedName("cmdRemovePath", i));
         for (QPushButton* b : {cmdAddPath[i], cmdRemovePath[i]}) {
             b->setAutoDefault(true); // a focused button takes Enter, not Save
             b->setFixedSize(26, i < 3 ? 24 : lstFolders[i]->height());
