@@ -4,6 +4,7 @@
 #include "options/core/OptionsLogic.h"
 #include "platform/IndexedName.h"
 #include "platform/MessageBox.h"
+#include "platform/core/FileLookup.h"
 #include "text/core/MessageCatalog.h"
 
 #include <QComboBox>

@@ -41,13 +41,6 @@ bool ParseWholeNumber(const QString& text, int& number)
     return ok;
 }
 
-QString JoinFolderAndFile(const QString& folder, const QString& fileName)
-{
-    if (folder.endsWith(QLatin1Char('/')))
-        return folder + fileName;
-    return folder + QLatin1Char('/') + fileName;
-}
-
 QString ShaderListText(const QString& value)
 {
     QString text = value;

@@ -22,9 +22,6 @@ QString ResolutionText(const Resolution& resolution);
 // A stored value read as a whole number: optional sign and digits, blanks around allowed.
 bool ParseWholeNumber(const QString& text, int& number);
 
-// Folder and file name joined by one "/" (none added when the folder already ends with one).
-QString JoinFolderAndFile(const QString& folder, const QString& fileName);
-
 // The shader value as the folder page lists it: every double quote removed.
 QString ShaderListText(const QString& value);
 

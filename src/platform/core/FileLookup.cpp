@@ -151,7 +151,7 @@ QString FolderListing::pathOf(const Entry& entry) const
 {
     const QString real =
         QFile::decodeName(QByteArray(m_names.constData() + entry.offset, qsizetype(entry.realLength)));
-    return m_folder.endsWith(QLatin1Char('/')) ? m_folder + real : m_folder + QLatin1Char('/') + real;
+    return JoinFolderAndFile(m_folder, real);
 }
 
 QString FolderListing::find(const QString& name, bool wantDir) const
@@ -242,6 +242,13 @@ void FolderListingCache::prefetch(const QStringList& folders)
         thread.join();
     for (qsizetype i = 0; i < wanted.size(); ++i)
         m_listings.insert(wanted[i], read[i]);
+}
+
+QString JoinFolderAndFile(const QString& folder, const QString& fileName)
+{
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + fileName;
+    return folder + QLatin1Char('/') + fileName;
 }
 
 void SplitPath(const QString& path, QString& folder, QString& name)

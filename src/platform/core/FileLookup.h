@@ -72,6 +72,9 @@ QString FindFileNoCase(const QString& path, FolderListingCache* cache = nullptr)
 // The same for a folder.
 QString FindFolderNoCase(const QString& path);
 
+// Folder and file name joined by one "/" (none added when the folder already ends with one).
+QString JoinFolderAndFile(const QString& folder, const QString& fileName);
+
 // Splits path into its parent folder and its last name.
 void SplitPath(const QString& path, QString& folder, QString& name);
 
