@@ -206,14 +206,22 @@ QStringList FolderListing::filesWithSuffix(const QString& suffix) const
     return result;
 }
 
+namespace {
+
+// A folder named in other letter case ("roms" for "ROMs") is read under its real name.
+std::shared_ptr<FolderListing> ReadListing(const QString& folder)
+{
+    const QString real = FindFolderNoCase(folder);
+    return std::make_shared<FolderListing>(real.isEmpty() ? folder : real);
+}
+
+} // namespace
+
 const FolderListing& FolderListingCache::get(const QString& folder)
 {
     auto it = m_listings.find(folder);
-    if (it == m_listings.end()) {
-        // A folder named in other letter case ("roms" for "ROMs") is read under its real name.
-        const QString real = FindFolderNoCase(folder);
-        it = m_listings.insert(folder, std::make_shared<FolderListing>(real.isEmpty() ? folder : real));
-    }
+    if (it == m_listings.end())
+        it = m_listings.insert(folder, ReadListing(folder));
     return *it.value();
 }
 
@@ -224,10 +232,7 @@ void FolderListingCache::prefetch(const QStringList& folders)
         if (!m_listings.contains(folder) && !wanted.contains(folder))
             wanted << folder;
     std::vector<std::shared_ptr<FolderListing>> read(wanted.size());
-    const auto readOne = [&wanted, &read](qsizetype i) {
-        const QString real = FindFolderNoCase(wanted[i]);
-        read[i] = std::make_shared<FolderListing>(real.isEmpty() ? wanted[i] : real);
-    };
+    const auto readOne = [&wanted, &read](qsizetype i) { read[i] = ReadListing(wanted[i]); };
     std::vector<std::thread> threads;
     for (qsizetype i = 1; i < wanted.size(); ++i) {
         try {
