@@ -334,11 +334,6 @@ class Utf8Builder {
     qsizetype m_size = 0;
 };
 
-void AppendSetting(Utf8Builder& out, const QString& name, const QString& value)
-{
-    out.addSetting(name, value);
-}
-
 void AppendDecoration(Utf8Builder& out, const char* title)
 {
     out.add(QLatin1StringView(";****\r\n;*** "));
@@ -380,7 +375,7 @@ QByteArray BuildConfigBytes(const AppState& state)
     for (int i = 0; i < kGeneralCount; ++i) {
         const QString& value = global.Entries[i].Value;
         if (!value.isEmpty() && value != defaults.Entries[i].Value)
-            AppendSetting(out, defaults.Entries[i].Name, value);
+            out.addSetting(defaults.Entries[i].Name, value);
     }
 
     out.add(QLatin1StringView("\r\n\r\n"));
@@ -394,7 +389,7 @@ QByteArray BuildConfigBytes(const AppState& state)
         // start would fall back to the default assignment and the clearing would be lost.
         const bool clearedByUser = candidate == value && defaults.Entries[i].Value != kNone;
         if (candidate != kNone || clearedByUser)
-            AppendSetting(out, defaults.Entries[i].Name, candidate);
+            out.addSetting(defaults.Entries[i].Name, candidate);
     }
 
     for (int s = 2; s < table.count(); ++s) {
@@ -406,10 +401,10 @@ QByteArray BuildConfigBytes(const AppState& state)
                                                      : QLatin1StringView(" ]\r\n\r\n"));
         for (int i = 0; i < kCrosshairs; ++i)
             if (!game.Entries[i].Value.isEmpty())
-                AppendSetting(out, defaults.Entries[i].Name, game.Entries[i].Value);
+                out.addSetting(defaults.Entries[i].Name, game.Entries[i].Value);
         // A game's own Vsync follows its other settings, so that it is not lost.
         if (!game.Entries[kVsync].Value.isEmpty())
-            AppendSetting(out, defaults.Entries[kVsync].Name, game.Entries[kVsync].Value);
+            out.addSetting(defaults.Entries[kVsync].Name, game.Entries[kVsync].Value);
     }
 
     out.add(QLatin1StringView("\r\n\r\n"));
