@@ -39,6 +39,9 @@ namespace qvx {
 
 namespace {
 
+// The five pages, in the order of their buttons.
+const char* const kPageNames[5] = {"Audio", "Video", "Input", "Machine", "Folders"};
+
 QSlider* MakeSlider(QWidget* parent, const QString& name, int min, int max, int value)
 {
     auto* slider = new QSlider(Qt::Horizontal, parent);
@@ -94,7 +97,6 @@ Form2::~Form2() = default;
 
 void Form2::BuildFrame()
 {
-    static const char* const kCaptions[5] = {"Audio", "Video", "Input", "Machine", "Folders"};
     static const char* const kPictures[5] = {"audio", "video", "input", "machine", "folders"};
 
     auto* outer = new QVBoxLayout(this);
@@ -105,7 +107,7 @@ void Form2::BuildFrame()
     for (int i = 0; i < 5; ++i) {
         optOPT[i] = new QToolButton(this);
         optOPT[i]->setObjectName(IndexedName("optOPT", i));
-        optOPT[i]->setText(QString::fromLatin1(kCaptions[i]));
+        optOPT[i]->setText(QString::fromLatin1(kPageNames[i]));
         optOPT[i]->setIcon(QIcon(QStringLiteral(":/options/%1.png").arg(QLatin1String(kPictures[i]))));
         optOPT[i]->setIconSize(QSize(32, 32));
         optOPT[i]->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -187,9 +189,8 @@ void Form2::DescribeControls()
     Drive1->setAccessibleName(QStringLiteral("Drive"));
     Dir1->setAccessibleName(QStringLiteral("Folders"));
     File1->setAccessibleName(QStringLiteral("Files"));
-    static const char* const kPages[5] = {"Audio", "Video", "Input", "Machine", "Folders"};
     for (int i = 0; i < 5; ++i)
-        optOPT[i]->setAccessibleName(QStringLiteral("%1 page").arg(QLatin1String(kPages[i])));
+        optOPT[i]->setAccessibleName(QStringLiteral("%1 page").arg(QLatin1String(kPageNames[i])));
 
     // Top row left to right, then the shown page from top to bottom. The input page keeps its own
     // order between the video and the machine page, so the chain is set in two runs around it.
