@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static QTemporaryDir folder;
     const QByteArray bytes = fuzz::Bytes(data, size);
 
-    // What the design keeps: lines from the eighth on, each followed by CR LF.
+    // What the reader keeps: lines from the eighth on, each followed by CR LF.
     const QStringList lines = SplitLines(DecodeText(bytes));
     QString kept;
     for (qsizetype i = 7; i < lines.size(); ++i)

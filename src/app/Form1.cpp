@@ -510,7 +510,7 @@ void Form1::ShowPlayStats()
     const int game = selectedGame();
     if (game < 0)
         return;
-    // The label breaks lines at LF; the text keeps the CR LF of the design otherwise.
+    // The label breaks lines at LF; the statistics text itself keeps CR LF.
     lblTP->setText(PlayStatsText(m_state, m_state.GameList[game].RomName)
                        .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }

@@ -48,7 +48,7 @@ class Form1 : public QMainWindow {
     void ShowGameIcon(int game);
     void ShowPlayStats();
 
-    // Design controls, named as in the window design.
+    // The window's controls; each object name is the member's name.
     QRadioButton* optGames[2] = {};
     QListWidget* lstGames = nullptr;
     QLabel* lblInfo = nullptr;

@@ -28,7 +28,7 @@ struct SliderDesign {
     int Design;
 };
 
-// barraD(0..10): caption, setting, range and value at design time.
+// barraD(0..10): caption, setting, range and starting value.
 constexpr std::array<SliderDesign, frmFF::kSliderCount> kSliders{{
     {"Constant force:", "DirectInputConstForceMax", 0, 200, 100},
     {"Self centering:", "DirectInputSelfCenterMax", 0, 200, 100},
@@ -152,7 +152,7 @@ QWidget* frmFF::CreateSliderBlock(int index, QWidget* parent)
     layout->setSpacing(1);
 
     auto* heading = new QHBoxLayout;
-    heading->setSpacing(6);  // the block's tight spacing would glue the readout to its caption
+    heading->setSpacing(6); // the block's tight spacing would glue the readout to its caption
     lblCaption[index] = new QLabel(QString::fromLatin1(slider.Caption), block);
     lblCaption[index]->setObjectName(QStringLiteral("lblCaption%1").arg(index));
     lblValue[index] = new QLabel(block);

@@ -390,7 +390,7 @@ void Form2::ConnectSignals()
         connect(lstFolders[i], &QListWidget::currentRowChanged, this, [this, i] { lstFolders_Click(i); });
     }
 
-    // The value labels show the design positions before the first fill.
+    // The value labels show the sliders' starting positions before the first fill.
     hslVolume_Change(0);
     hslVolume_Change(1);
     hslPPC_Change();
