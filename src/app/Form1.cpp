@@ -323,8 +323,6 @@ void Form1::Form_Load()
     if (m_ended)
         return;
     ApplyCaptions();
-    if (!isVisible())
-        show();
 }
 
 void Form1::LoadConfiguration()
