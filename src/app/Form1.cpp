@@ -555,9 +555,8 @@ void Form1::checkLanguageEntry(int entry)
 
 void Form1::mLang_Click(int index)
 {
-    static constexpr quint8 kLanguageOfEntry[3] = {0, 2, 1};
     checkLanguageEntry(index);
-    m_state.Language = kLanguageOfEntry[index];
+    m_state.Language = LanguageOfMenuEntry(index);
     ApplyCaptions();
 }
 

@@ -5,10 +5,11 @@
 #include "app/Form3.h"
 #include "app/core/AppState.h"
 #include "input/InputPage.h"
-#include "platform/LinkLabel.h"
 #include "input/frmFF.h"
 #include "input/frmInput2.h"
+#include "platform/LinkLabel.h"
 #include "platform/WindowPlacement.h"
+#include "text/core/MessageCatalog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,8 +31,6 @@ using namespace qvx;
 namespace {
 
 const char* const kLanguageTags[3] = {"en", "es", "pt"};
-// Menu entry of each language (the menu lists English, Portuguese, Spanish).
-constexpr int kEntryOfLanguage[3] = {0, 2, 1};
 
 struct Shooter {
     QString folder;
@@ -206,7 +205,7 @@ int main(int argc, char** argv)
 
     for (int language = 0; language < 3; ++language) {
         shots.suffix = QStringLiteral("-%1-%2x").arg(QLatin1String(kLanguageTags[language])).arg(scale);
-        form.mLang_Click(kEntryOfLanguage[language]);
+        form.mLang_Click(LanguageMenuEntry(language));
         // A playable game with a snapshot is selected, as a user would see it.
         for (int row = 0; row < form.lstGames->count(); ++row) {
             const int game = form.lstGames->item(row)->data(Qt::UserRole).toInt();

@@ -3,6 +3,7 @@
 #include "platform/core/FileLookup.h"
 #include "platform/core/TextCodec.h"
 #include "settings/core/SettingsOps.h"
+#include "text/core/MessageCatalog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -115,21 +116,6 @@ bool StorePlayLog(AppState& state, const QString& value)
         state.PlayLog[k] = PlayLogEntry{parts[0], parts[1], parts[2]};
     }
     return true;
-}
-
-// The Language menu lists English, Portuguese, Spanish.
-int LanguageMenuEntry(quint8 language)
-{
-    switch (language) {
-    case 0:
-        return 0;
-    case 1:
-        return 2;
-    case 2:
-        return 1;
-    default:
-        return -1;
-    }
 }
 
 // p and q count from 1, as positions in the header text: the name lies between the first "[ " and

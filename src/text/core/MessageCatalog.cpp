@@ -155,6 +155,8 @@ constexpr std::array<quint8, kIdSlots> BuildIndex()
 
 constexpr std::array<quint8, kIdSlots> kIndex = BuildIndex();
 
+constexpr quint8 kLanguageOfEntry[3] = {0, 2, 1};
+
 } // namespace
 
 QString LocalText(quint8 language, int id)
@@ -168,6 +170,19 @@ QString LocalText(quint8 language, int id)
     const char16_t* text = kCatalog[row].text[language];
     return QString::fromRawData(reinterpret_cast<const QChar*>(text),
                                 static_cast<qsizetype>(std::char_traits<char16_t>::length(text)));
+}
+
+int LanguageMenuEntry(quint8 language)
+{
+    for (int entry = 0; entry < 3; ++entry)
+        if (kLanguageOfEntry[entry] == language)
+            return entry;
+    return -1;
+}
+
+quint8 LanguageOfMenuEntry(int entry)
+{
+    return kLanguageOfEntry[entry];
 }
 
 } // namespace qvx
