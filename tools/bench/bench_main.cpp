@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QImageReader>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -22,7 +21,6 @@
 
 #include "app/Form1.h"
 #include "app/core/GameCatalogue.h"
-#include <QLabel>
 #include <QListWidget>
 
 using namespace qvx;

@@ -11,14 +11,11 @@
 #include "platform/WindowPlacement.h"
 #include "text/core/MessageCatalog.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QListWidget>
 #include <QMenu>
-#include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>

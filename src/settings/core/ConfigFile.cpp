@@ -6,7 +6,6 @@
 #include "text/core/MessageCatalog.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <cstring>
 
