@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <span>
 
 namespace qvx {
 
@@ -46,6 +47,12 @@ constexpr std::array<SliderDesign, frmFF::kSliderCount> kSliders{{
 constexpr int kDirectInputSliders[] = {0, 1, 2, 3};
 constexpr int kXInputSliders[] = {7, 6, 5};
 constexpr int kKeyMouseSliders[] = {10, 9, 8, 4};
+
+// The force-feedback sliders of an input method: DirectInput's, or XInput's for the others.
+std::span<const int> ForceSliders(quint8 method)
+{
+    return method != 0 ? std::span<const int>(kXInputSliders) : std::span<const int>(kDirectInputSliders);
+}
 
 const char* const kForceFeedback = "ForceFeedback";
 const char* const kDescription =
@@ -307,13 +314,8 @@ void frmFF::Form_Load()
     const qint16 ffIndex = FindSettingIndex(m_state, QString::fromLatin1(kForceFeedback));
     if (ffIndex >= 0)
         chkFF[ff]->setChecked(ValueAsInteger(GetEffectiveValue(m_state, quint8(ffIndex)), 0) == 1);
-    if (m_method != 0) {
-        for (int i : kXInputSliders)
-            LoadSlider(i);
-    } else {
-        for (int i : kDirectInputSliders)
-            LoadSlider(i);
-    }
+    for (int i : ForceSliders(m_method))
+        LoadSlider(i);
     for (int i : kKeyMouseSliders)
         LoadSlider(i);
 }
@@ -374,13 +376,8 @@ void frmFF::cmdSave_Click()
 {
     const int ff = m_method != 0 ? 1 : 0;
     StorePending(kForceFeedback, chkFF[ff]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    if (m_method != 0) {
-        for (int i : kXInputSliders)
-            StoreSlider(i);
-    } else {
-        for (int i : kDirectInputSliders)
-            StoreSlider(i);
-    }
+    for (int i : ForceSliders(m_method))
+        StoreSlider(i);
     for (int i : kKeyMouseSliders)
         StoreSlider(i);
     accept();
