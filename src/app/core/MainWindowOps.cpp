@@ -13,8 +13,10 @@ void CreateFolders(const AppState& state)
     static const char* const kFolders[4][2] = {
         {"roms", "ROMs"}, {"snaps", "Snaps"}, {"icons", "Icons"}, {"config", "Config"}};
     QDir program(state.ProgramFolder);
+    // One read of the program folder answers all four, whatever their letter case.
+    const FolderListing listing(state.ProgramFolder);
     for (const auto& folder : kFolders) {
-        if (!FindFolderNoCase(state.Path(QLatin1String(folder[0]))).isEmpty())
+        if (!listing.findFolder(QLatin1String(folder[0])).isEmpty())
             continue;
         if (!program.mkdir(QLatin1String(folder[1])))
             return;
