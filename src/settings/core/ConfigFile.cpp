@@ -445,12 +445,17 @@ QString ConfigFolderPath(const AppState& state)
 
 namespace {
 
+// The file at path as it is found (letter case ignored), else path itself.
+QString FoundOrGiven(const QString& path)
+{
+    const QString real = FindFileNoCase(path);
+    return real.isEmpty() ? path : real;
+}
+
 // The configuration file in the real Config folder, found in any letter case.
 QString ConfigFileIn(const QString& folder)
 {
-    const QString path = folder + QStringLiteral("/Quorvantix.ini");
-    const QString real = FindFileNoCase(path);
-    return real.isEmpty() ? path : real;
+    return FoundOrGiven(folder + QStringLiteral("/Quorvantix.ini"));
 }
 
 } // namespace
@@ -466,10 +471,8 @@ QString ConfigFilePath(const AppState& state)
 QString ConfigBackupPath(const AppState& state)
 {
     const QString folder = ConfigFolderPath(state);
-    const QString path = (folder.isEmpty() ? state.Path(QStringLiteral("Config")) : folder) +
-                         QStringLiteral("/Quorvantix.ini.bak");
-    const QString real = FindFileNoCase(path);
-    return real.isEmpty() ? path : real;
+    return FoundOrGiven((folder.isEmpty() ? state.Path(QStringLiteral("Config")) : folder) +
+                        QStringLiteral("/Quorvantix.ini.bak"));
 }
 
 bool ReadTextFileLines(const QString& path, QString& text)
