@@ -31,7 +31,7 @@ LaunchData BuildLaunchInfo(const AppState& state, int game)
     const QString folder = entry.FolderIndex < kFolderSlots ? state.RomPaths[entry.FolderIndex] : QString();
     // The slot is taken unchanged: one ending in a separator gives two in a row.
     const QString archive = folder + QLatin1Char('/') + entry.RomName + QStringLiteral(".zip");
-    const QString option = InputSystemOption(state.Settings.count() > 1 ? state.Settings[1].InputMethod : 0);
+    const QString option = InputSystemOption(state.Settings[1].InputMethod);
 
     info.CommandLine = QStringLiteral("Quorvantix \"") + archive + QLatin1Char('"');
     if (!option.isEmpty())
