@@ -221,7 +221,7 @@ class LaunchTest : public QObject {
         QCOMPARE(info.Arguments, expected);
     }
 
-    void commandLineOfTheDesignExample()
+    void commandLineQuotesTheArchivePath()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
         state.RomPaths[1] = QStringLiteral("C:/Games/roms");
