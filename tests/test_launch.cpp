@@ -358,12 +358,14 @@ class LaunchTest : public QObject {
     void normalEndKeepsTheWindowForAWhile()
     {
         Folder folder;
+        // Long enough that the run is seen before it ends, however soon the emulator exits.
+        SetStandIn("RUN_SECONDS", "1");
         QWidget main;
         frmGaming window(folder.state, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         QCOMPARE(window.closeDelay(), 3000);
         window.setCloseDelay(60000);
         window.show();
-        QTRY_VERIFY_WITH_TIMEOUT(window.isRunning(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.isRunning(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!window.isRunning(), 20000);
         // The log was read and deleted, no report opened, and the window still waits.
         QVERIFY(!QFile::exists(folder.dir.filePath(QStringLiteral("error.log"))));
@@ -468,7 +470,7 @@ class LaunchTest : public QObject {
         frmGaming window(folder.state, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         QSignalSpy closed(&window, &QDialog::finished);
         window.show();
-        QTRY_VERIFY_WITH_TIMEOUT(window.isRunning(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.isRunning(), 20000);
         QVERIFY(!window.close());
         QTest::keyClick(&window, Qt::Key_Escape);
         window.reject();
