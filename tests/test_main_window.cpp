@@ -107,10 +107,7 @@ class MainWindowTest : public QObject {
         MessageBox::clearLastShown();
     }
 
-    void cleanup()
-    {
-        test::CloseModalWindows();
-    }
+    void cleanup() { test::CloseModalWindows(); }
 
     void firstRunCreatesTheWorkingFolders()
     {
@@ -502,17 +499,16 @@ class MainWindowTest : public QObject {
         w.mLang[entry]->trigger();
         QString version;
         bool closed = false;
-        QTimer::singleShot(0, [&] {
-            auto* about = qobject_cast<Form3*>(QApplication::activeModalWidget());
-            if (!about)
-                return;
-            version = about->findChild<QLabel*>("Label4")->text();
-            QCOMPARE(about->windowTitle(), QStringLiteral("About"));
-            QTest::keyClick(about->findChild<QLabel*>("Label1"), Qt::Key_Escape);
-            closed = about->isHidden();
+        QString title;
+        test::OnNextModal<Form3>([&](Form3& about) {
+            version = about.findChild<QLabel*>("Label4")->text();
+            title = about.windowTitle();
+            QTest::keyClick(about.findChild<QLabel*>("Label1"), Qt::Key_Escape);
+            closed = about.isHidden();
         });
         w.mAbout->trigger();
         QTRY_VERIFY(closed);
+        QCOMPARE(title, QStringLiteral("About"));
         QCOMPARE(version, expected);
         QCOMPARE(version, VersionLine(l.state.Language, 0, 9, 151));
         QCOMPARE(l.ended, 0); // Esc closed only the About box
@@ -525,14 +521,11 @@ class MainWindowTest : public QObject {
         Form1& w = l.start();
         w.show();
         bool closed = false;
-        QTimer::singleShot(0, [&] {
-            auto* about = qobject_cast<Form3*>(QApplication::activeModalWidget());
-            if (!about)
-                return;
-            QTest::keyClick(about, Qt::Key_A); // other keys do nothing
-            const bool stillOpen = about->isVisible();
-            QTest::mouseDClick(about->findChild<QLabel*>("Label4"), Qt::LeftButton);
-            closed = stillOpen && about->isHidden();
+        test::OnNextModal<Form3>([&](Form3& about) {
+            QTest::keyClick(&about, Qt::Key_A); // other keys do nothing
+            const bool stillOpen = about.isVisible();
+            QTest::mouseDClick(about.findChild<QLabel*>("Label4"), Qt::LeftButton);
+            closed = stillOpen && about.isHidden();
         });
         w.mAbout->trigger();
         QTRY_VERIFY(closed);
