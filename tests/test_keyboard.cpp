@@ -65,12 +65,6 @@ struct Program {
     }
 };
 
-QSettings Store()
-{
-    const QString app = QStringLiteral("Quorvantix UI");
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, app, app);
-}
-
 // Object names of the widgets that Tab visits from start on, once round the window.
 QStringList TabChain(QWidget* start)
 {
@@ -151,7 +145,6 @@ QStringList LabelsWithDeadAccessKeys(QWidget* window)
             dead << label->objectName();
     return dead;
 }
-
 
 } // namespace
 
@@ -281,7 +274,7 @@ class KeyboardTest : public QObject {
         window.lstGames->setFocus();
         QTest::keyClick(window.lstGames, Qt::Key_Escape);
         QCOMPARE(program.ended, 1);
-        QVERIFY(Store().childGroups().isEmpty());
+        QVERIFY(test::UserStore().childGroups().isEmpty());
     }
 
     void escClosesEachDialogWithoutStoring_data()

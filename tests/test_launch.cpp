@@ -298,8 +298,7 @@ class LaunchTest : public QObject {
         Folder folder;
         folder.state.Clock = SteppedClock(seconds);
         SetStandIn("NO_LOG", "1");
-        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvantix UI"),
-                        QStringLiteral("Quorvantix UI"));
+        QSettings store = test::UserStore();
         store.clear();
         store.sync();
 

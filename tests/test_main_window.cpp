@@ -37,12 +37,6 @@ QByteArray Catalogue(const GameRows& games)
     return out;
 }
 
-QSettings Store()
-{
-    const QString app = QStringLiteral("Quorvantix UI");
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, app, app);
-}
-
 // A temporary program folder with a fake emulator and the main window loaded from it.
 struct Launcher {
     QTemporaryDir dir;
@@ -103,7 +97,7 @@ class MainWindowTest : public QObject {
   private slots:
     void init()
     {
-        Store().clear();
+        test::UserStore().clear();
         MessageBox::clearLastShown();
     }
 
@@ -374,9 +368,9 @@ class MainWindowTest : public QObject {
         l.start();
         QTest::keyClick(l.child(qPrintable(focus)), Qt::Key_Escape);
         QCOMPARE(l.ended, 1);
-        QVERIFY(!Store().contains("General/Language"));
+        QVERIFY(!test::UserStore().contains("General/Language"));
         l.window->close(); // the window goes away afterwards: no storing either
-        QVERIFY(!Store().contains("General/Language"));
+        QVERIFY(!test::UserStore().contains("General/Language"));
     }
 
     void fileExitEndsWithoutStoring()
@@ -386,7 +380,7 @@ class MainWindowTest : public QObject {
         l.start();
         l.child<QAction>("mExit")->trigger();
         QCOMPARE(l.ended, 1);
-        QVERIFY(!Store().contains("General/GameListPref"));
+        QVERIFY(!test::UserStore().contains("General/GameListPref"));
     }
 
     void closeBoxStoresThePreferences()
@@ -397,8 +391,8 @@ class MainWindowTest : public QObject {
         w.mLang[1]->trigger();
         w.close();
         QCOMPARE(l.ended, 1);
-        QCOMPARE(Store().value("General/Language").toString(), QStringLiteral("2"));
-        QCOMPARE(Store().value("General/GameListPref").toString(), QStringLiteral("0"));
+        QCOMPARE(test::UserStore().value("General/Language").toString(), QStringLiteral("2"));
+        QCOMPARE(test::UserStore().value("General/GameListPref").toString(), QStringLiteral("0"));
     }
 
     void nextStartTakesTheLanguageFromTheFileNotTheStore()
@@ -408,7 +402,7 @@ class MainWindowTest : public QObject {
         Form1& w = l.start();
         w.mLang[2]->trigger();
         w.close();
-        QCOMPARE(Store().value("General/Language").toString(), QStringLiteral("1"));
+        QCOMPARE(test::UserStore().value("General/Language").toString(), QStringLiteral("1"));
 
         // The options were never saved, so the file holds no language: the next start is English.
         AppState again;
@@ -455,7 +449,7 @@ class MainWindowTest : public QObject {
         QVERIFY(l.window->hasEnded());
         l.window->close();
         QCOMPARE(l.ended, 1);
-        QVERIFY(!Store().contains("General/Language"));
+        QVERIFY(!test::UserStore().contains("General/Language"));
     }
 
     void clearNvramDeletesOnlyNvFiles()

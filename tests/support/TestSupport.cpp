@@ -35,6 +35,12 @@ QByteArray ReadFile(const QString& path)
     return file.readAll();
 }
 
+QSettings UserStore()
+{
+    const QString app = QStringLiteral("Quorvantix UI");
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, app, app);
+}
+
 AppState MakeState(const QString& programFolder)
 {
     AppState state;
