@@ -52,7 +52,7 @@ struct Launcher {
 
     Launcher()
     {
-        QFile::copy(QStringLiteral(QVX_STANDIN_EMULATOR), dir.path() + QStringLiteral("/Quorvantix"));
+        test::InstallStandIn(dir.path());
         test::WriteFile(configPath(), kConfig);
         test::WriteFile(dir.path() + QStringLiteral("/roms/solo.zip"), "zip");
     }

@@ -59,7 +59,7 @@ struct Launcher {
 
     Launcher()
     {
-        QFile::copy(QStringLiteral(QVX_STANDIN_EMULATOR), dir.path() + QStringLiteral("/Quorvantix"));
+        test::InstallStandIn(dir.path());
         qputenv("QVX_STANDIN_GAMES", "red|A Red Game;blue|B Blue Game;plain|C Plain Game");
     }
     ~Launcher() { qunsetenv("QVX_STANDIN_GAMES"); }

@@ -51,7 +51,7 @@ struct Program {
         qputenv("QVX_STANDIN_GAMES", kGames);
         qputenv("QVX_STANDIN_RUN_SECONDS", "0");
         qputenv("QVX_STANDIN_NO_LOG", "1");
-        QFile::copy(QStringLiteral(QVX_STANDIN_EMULATOR), dir.path() + QStringLiteral("/Quorvantix"));
+        test::InstallStandIn(dir.path());
         for (const char* rom : {"amberq", "brassl", "brineh", "cobalt", "duneq"})
             test::WriteFile(dir.path() + QStringLiteral("/ROMs/%1.zip").arg(QLatin1String(rom)), "zip");
         state.ProgramFolder = dir.path();

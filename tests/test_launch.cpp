@@ -36,16 +36,6 @@ void SetStandIn(const char* name, const QByteArray& value)
     qputenv(QByteArray("QVX_STANDIN_").append(name).constData(), value);
 }
 
-// The stand-in emulator copied into the program folder under the emulator's name.
-void InstallEmulator(const QString& folder, const QString& name = QStringLiteral("Quorvantix"))
-{
-    const QString target = QDir(folder).filePath(name);
-    QVERIFY(QFile::copy(QStringLiteral(QVX_STANDIN_EMULATOR), target));
-    QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                              QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                              QFileDevice::ExeGroup));
-}
-
 // A clock that reads start at its first call (the game run's start) and start + seconds after.
 std::function<QDateTime()> SteppedClock(qint64 seconds)
 {
@@ -111,7 +101,7 @@ class LaunchTest : public QObject {
         AppState state;
         Folder() : state(test::MakeState(dir.path()))
         {
-            InstallEmulator(dir.path());
+            test::InstallStandIn(dir.path());
             test::WriteFile(dir.filePath(QStringLiteral("roms/game1.zip")), "zip");
             state.GameList.append(
                 GameEntry{QStringLiteral("Nebula Drift"), QStringLiteral("game1"), true, 0});
@@ -196,7 +186,7 @@ class LaunchTest : public QObject {
 
         QTemporaryDir dir;
         QTemporaryDir user;
-        InstallEmulator(dir.path());
+        test::InstallStandIn(dir.path());
         AppState state = test::MakeState(dir.path());
         state.Settings[1].InputMethod = quint8(inputMethod);
         state.Settings[0].InputMethod = 1; // only the global section counts

@@ -43,7 +43,7 @@ struct Program {
     Form1& start(quint8 language)
     {
         qputenv("QVX_STANDIN_GAMES", kGames);
-        QFile::copy(QStringLiteral(QVX_STANDIN_EMULATOR), dir.path() + QStringLiteral("/Quorvantix"));
+        test::InstallStandIn(dir.path());
         for (const char* rom : {"amberq", "brassl", "cobalt"})
             test::WriteFile(dir.path() + QStringLiteral("/ROMs/%1.zip").arg(QLatin1String(rom)), "zip");
         state.ProgramFolder = dir.path();

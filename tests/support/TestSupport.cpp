@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "TestPaths.h"
+
 #include "platform/MessageBox.h"
 #include "settings/core/SettingsOps.h"
 
@@ -33,6 +35,15 @@ QByteArray ReadFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+void InstallStandIn(const QString& folder)
+{
+    const QString target = QDir(folder).filePath(QStringLiteral("Quorvantix"));
+    QVERIFY2(QFile::copy(QStringLiteral(QVX_STANDIN_EMULATOR), target), qPrintable(target));
+    QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                              QFileDevice::ExeGroup));
 }
 
 QSettings UserStore()

@@ -19,6 +19,9 @@ void IsolateUserSettings();
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
 
+// Copies the stand-in emulator into folder under the emulator's name, ready to run.
+void InstallStandIn(const QString& folder);
+
 // The per-user preferences store as the launcher opens it; QVX_TEST_MAIN keeps it in a temporary folder.
 QSettings UserStore();
 
