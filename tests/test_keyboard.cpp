@@ -269,12 +269,13 @@ class KeyboardTest : public QObject {
 
     void escEndsTheLauncherWithoutStoring()
     {
+        test::UserStore().clear();
         Program program;
         Form1& window = program.start();
         window.lstGames->setFocus();
         QTest::keyClick(window.lstGames, Qt::Key_Escape);
         QCOMPARE(program.ended, 1);
-        QVERIFY(test::UserStore().childGroups().isEmpty());
+        QCOMPARE(test::UserStore().allKeys(), QStringList());
     }
 
     void escClosesEachDialogWithoutStoring_data()
