@@ -154,8 +154,7 @@ class KeyboardTest : public QObject {
     void cleanup()
     {
         test::CloseModalWindows();
-        for (const char* name : {"QVX_STANDIN_GAMES", "QVX_STANDIN_RUN_SECONDS", "QVX_STANDIN_NO_LOG"})
-            qunsetenv(name);
+        test::ClearStandInSettings();
     }
 
     void mainWindowTabOrderFollowsTheLayout()

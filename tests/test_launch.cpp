@@ -22,15 +22,6 @@ using namespace qvx;
 
 namespace {
 
-const char* const kStandInSettings[] = {"RUN_SECONDS", "LOG_ARGS", "ERROR",     "ERROR_LOG_FILE",
-                                        "NO_LOG",      "CRASH",    "EXIT_CODE", "BANNER"};
-
-void ClearStandInSettings()
-{
-    for (const char* name : kStandInSettings)
-        qunsetenv(QByteArray("QVX_STANDIN_").append(name).constData());
-}
-
 void SetStandIn(const char* name, const QByteArray& value)
 {
     qputenv(QByteArray("QVX_STANDIN_").append(name).constData(), value);
@@ -121,7 +112,7 @@ class LaunchTest : public QObject {
   private slots:
     void init()
     {
-        ClearStandInSettings();
+        test::ClearStandInSettings();
         SetStandIn("RUN_SECONDS", "0");
     }
 
@@ -129,7 +120,7 @@ class LaunchTest : public QObject {
     {
         while (QWidget* modal = QApplication::activeModalWidget())
             modal->close();
-        ClearStandInSettings();
+        test::ClearStandInSettings();
     }
 
     void buildsCommandLineAndArguments_data()

@@ -215,8 +215,7 @@ class LayoutFitTest : public QObject {
     void cleanup()
     {
         test::CloseModalWindows();
-        for (const char* name : {"QVX_STANDIN_GAMES", "QVX_STANDIN_RUN_SECONDS", "QVX_STANDIN_ERROR"})
-            qunsetenv(name);
+        test::ClearStandInSettings();
     }
 
     void mainWindowFits_data() { AddLanguages(); }

@@ -22,6 +22,9 @@ QByteArray ReadFile(const QString& path);
 // Copies the stand-in emulator into folder under the emulator's name, ready to run.
 void InstallStandIn(const QString& folder);
 
+// Unsets every QVX_STANDIN_ variable, so no stand-in setting outlives its test.
+void ClearStandInSettings();
+
 // The per-user preferences store as the launcher opens it; QVX_TEST_MAIN keeps it in a temporary folder.
 QSettings UserStore();
 
