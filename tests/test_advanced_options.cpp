@@ -78,7 +78,7 @@ class AdvancedOptionsTest : public QObject {
             modal->close();
     }
 
-    void designOfTheWindow()
+    void controlsOfTheWindow()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
         frmFF dialog(state, nullptr);

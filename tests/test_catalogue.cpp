@@ -209,7 +209,7 @@ class CatalogueTest : public QObject {
     void realStandInPrintsAUsableCatalogue()
     {
         QTemporaryDir dir;
-        QVERIFY(QFile::copy(QStringLiteral(QVX_STANDIN_EMULATOR), dir.path() + "/Quorvantix"));
+        test::InstallStandIn(dir.path());
         AppState state = test::MakeState(dir.path());
         const CatalogueResult result = RunGameCatalogue(state);
         QCOMPARE(result.outcome, CatalogueOutcome::Read);

@@ -23,8 +23,6 @@ const QByteArray kConfig =
     ";****\r\n\r\n\r\n[ Global ]\r\n\r\nXResolution = 640\r\n\r\n\r\n;****\r\n"
     ";*** QFE configuration\r\n;****\r\n;ROMpaths=/elsewhere/roms\r\n\r\n";
 
-const char* const kSteering[] = {"GAMES", "EXTRA_GAMES", "OUTPUT_FILE", "PAD_BYTES", "CRASH", "BANNER"};
-
 void Steer(const char* name, const QByteArray& value)
 {
     qputenv(QByteArray("QVX_STANDIN_") + name, value);
@@ -52,7 +50,7 @@ struct Launcher {
 
     Launcher()
     {
-        QFile::copy(QStringLiteral(QVX_STANDIN_EMULATOR), dir.path() + QStringLiteral("/Quorvantix"));
+        test::InstallStandIn(dir.path());
         test::WriteFile(configPath(), kConfig);
         test::WriteFile(dir.path() + QStringLiteral("/roms/solo.zip"), "zip");
     }
@@ -82,8 +80,7 @@ class FaultsCatalogueTest : public QObject {
   private slots:
     void cleanup()
     {
-        for (const char* name : kSteering)
-            qunsetenv((QByteArray("QVX_STANDIN_") + name).constData());
+        test::ClearStandInSettings();
         MessageBox::clearLastShown();
     }
 

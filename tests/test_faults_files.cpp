@@ -59,10 +59,10 @@ struct Launcher {
 
     Launcher()
     {
-        QFile::copy(QStringLiteral(QVX_STANDIN_EMULATOR), dir.path() + QStringLiteral("/Quorvantix"));
+        test::InstallStandIn(dir.path());
         qputenv("QVX_STANDIN_GAMES", "red|A Red Game;blue|B Blue Game;plain|C Plain Game");
     }
-    ~Launcher() { qunsetenv("QVX_STANDIN_GAMES"); }
+    ~Launcher() { test::ClearStandInSettings(); }
     QString path(const char* tail) const { return dir.path() + QLatin1Char('/') + QLatin1String(tail); }
 
     Form1& start()

@@ -4,7 +4,9 @@
 #include "text/core/MessageCatalog.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -187,7 +189,14 @@ class GameDetailsTest : public QObject {
         SavePicture(path, Qt::red, {200, 150}, "JPG");
         d.select(0);
         QVERIFY(IsColour(w.imgGames->pixmap().toImage(), Qt::red));
+        const QDateTime redTime = QFileInfo(path).lastModified();
         SavePicture(path, Qt::blue, {200, 150}, "JPG");
+        {
+            // Both pictures have one size, and two saves may share a time stamp; a real change is later.
+            QFile changed(path);
+            QVERIFY(changed.open(QIODevice::ReadWrite));
+            QVERIFY(changed.setFileTime(redTime.addSecs(2), QFileDevice::FileModificationTime));
+        }
         d.select(0);
         QVERIFY(IsColour(w.imgGames->pixmap().toImage(), Qt::blue));
         QFile::remove(path);

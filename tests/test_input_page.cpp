@@ -119,18 +119,15 @@ bool PickName(QComboBox* list, const QString& name)
 void AnswerChooser(bool* done, int row, const QString& name, int device = -1, QRect* geometry = nullptr,
                    QWidget** owner = nullptr)
 {
-    QTimer::singleShot(0, [=] {
-        auto* chooser = qobject_cast<frmInput2*>(QApplication::activeModalWidget());
-        if (!chooser)
-            return;
+    test::OnNextModal<frmInput2>([=](frmInput2& chooser) {
         if (geometry)
-            *geometry = chooser->frameGeometry();
+            *geometry = chooser.frameGeometry();
         if (owner)
-            *owner = chooser->parentWidget();
+            *owner = chooser.parentWidget();
         if (device >= 0)
-            chooser->cmbHardN[row]->setCurrentIndex(device);
-        if (PickName(chooser->cmbInputs[row], name)) {
-            QTest::mouseClick(chooser->cmdOK[row], Qt::LeftButton);
+            chooser.cmbHardN[row]->setCurrentIndex(device);
+        if (PickName(chooser.cmbInputs[row], name)) {
+            QTest::mouseClick(chooser.cmdOK[row], Qt::LeftButton);
             *done = true;
         }
     });
@@ -139,12 +136,9 @@ void AnswerChooser(bool* done, int row, const QString& name, int device = -1, QR
 // Closes whatever modal window opens next with Esc, and says which one it was.
 void EscapeModal(QString* seen)
 {
-    QTimer::singleShot(0, [=] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        *seen = modal->objectName();
-        QTest::keyClick(modal, Qt::Key_Escape);
+    test::OnNextModal<QWidget>([=](QWidget& modal) {
+        *seen = modal.objectName();
+        QTest::keyClick(&modal, Qt::Key_Escape);
     });
 }
 
@@ -602,17 +596,14 @@ class InputPageTest : public QObject {
         QWidget* owner = nullptr;
         QRect geometry;
         int panel = -1;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<frmFF*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            owner = dialog->parentWidget();
-            geometry = dialog->frameGeometry();
+        test::OnNextModal<frmFF>([&](frmFF& dialog) {
+            owner = dialog.parentWidget();
+            geometry = dialog.frameGeometry();
             for (int i = 0; i < 4; ++i) {
-                if (dialog->frame[i]->isVisible())
+                if (dialog.frame[i]->isVisible())
                     panel = i;
             }
-            QTest::mouseClick(dialog->cmdSave, Qt::LeftButton);
+            QTest::mouseClick(dialog.cmdSave, Qt::LeftButton);
             done = true;
         });
         QTest::mouseClick(f.page->lblAdvOpts, Qt::LeftButton);

@@ -100,15 +100,12 @@ class InputSaveTest : public QObject {
         QTest::keyClick(methods, Qt::Key_Down);
         QCOMPARE(methods->currentIndex(), 1);
         bool advancedDone = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<frmFF*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            QCheckBox* enable = dialog->chkFF[1];
+        test::OnNextModal<frmFF>([&](frmFF& dialog) {
+            QCheckBox* enable = dialog.chkFF[1];
             QTest::mouseClick(enable, Qt::LeftButton, {}, QPoint(8, enable->height() / 2));
-            dialog->barraD[7]->setFocus();
-            QTest::keyClick(dialog->barraD[7], Qt::Key_PageUp);
-            QTest::mouseClick(dialog->cmdSave, Qt::LeftButton);
+            dialog.barraD[7]->setFocus();
+            QTest::keyClick(dialog.barraD[7], Qt::Key_PageUp);
+            QTest::mouseClick(dialog.cmdSave, Qt::LeftButton);
             advancedDone = true;
         });
         QTest::mouseClick(page->lblAdvOpts, Qt::LeftButton);
@@ -118,13 +115,10 @@ class InputSaveTest : public QObject {
         QTest::keyClick(methods, Qt::Key_Down);
         QCOMPARE(methods->currentIndex(), 2);
         bool chooserDone = false;
-        QTimer::singleShot(0, [&] {
-            auto* chooser = qobject_cast<frmInput2*>(QApplication::activeModalWidget());
-            if (!chooser)
-                return;
-            chooser->cmbHardN[1]->setCurrentIndex(1);
-            if (PickName(chooser->cmbInputs[1], QStringLiteral("MOUSE_LEFT_BUTTON"))) {
-                QTest::mouseClick(chooser->cmdOK[1], Qt::LeftButton);
+        test::OnNextModal<frmInput2>([&](frmInput2& chooser) {
+            chooser.cmbHardN[1]->setCurrentIndex(1);
+            if (PickName(chooser.cmbInputs[1], QStringLiteral("MOUSE_LEFT_BUTTON"))) {
+                QTest::mouseClick(chooser.cmdOK[1], Qt::LeftButton);
                 chooserDone = true;
             }
         });

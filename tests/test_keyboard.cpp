@@ -51,7 +51,7 @@ struct Program {
         qputenv("QVX_STANDIN_GAMES", kGames);
         qputenv("QVX_STANDIN_RUN_SECONDS", "0");
         qputenv("QVX_STANDIN_NO_LOG", "1");
-        QFile::copy(QStringLiteral(QVX_STANDIN_EMULATOR), dir.path() + QStringLiteral("/Quorvantix"));
+        test::InstallStandIn(dir.path());
         for (const char* rom : {"amberq", "brassl", "brineh", "cobalt", "duneq"})
             test::WriteFile(dir.path() + QStringLiteral("/ROMs/%1.zip").arg(QLatin1String(rom)), "zip");
         state.ProgramFolder = dir.path();
@@ -64,12 +64,6 @@ struct Program {
         return *window;
     }
 };
-
-QSettings Store()
-{
-    const QString app = QStringLiteral("Quorvantix UI");
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, app, app);
-}
 
 // Object names of the widgets that Tab visits from start on, once round the window.
 QStringList TabChain(QWidget* start)
@@ -152,7 +146,6 @@ QStringList LabelsWithDeadAccessKeys(QWidget* window)
     return dead;
 }
 
-
 } // namespace
 
 class KeyboardTest : public QObject {
@@ -161,8 +154,7 @@ class KeyboardTest : public QObject {
     void cleanup()
     {
         test::CloseModalWindows();
-        for (const char* name : {"QVX_STANDIN_GAMES", "QVX_STANDIN_RUN_SECONDS", "QVX_STANDIN_NO_LOG"})
-            qunsetenv(name);
+        test::ClearStandInSettings();
     }
 
     void mainWindowTabOrderFollowsTheLayout()
@@ -276,12 +268,13 @@ class KeyboardTest : public QObject {
 
     void escEndsTheLauncherWithoutStoring()
     {
+        test::UserStore().clear();
         Program program;
         Form1& window = program.start();
         window.lstGames->setFocus();
         QTest::keyClick(window.lstGames, Qt::Key_Escape);
         QCOMPARE(program.ended, 1);
-        QVERIFY(Store().childGroups().isEmpty());
+        QCOMPARE(test::UserStore().allKeys(), QStringList());
     }
 
     void escClosesEachDialogWithoutStoring_data()

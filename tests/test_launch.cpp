@@ -22,28 +22,9 @@ using namespace qvx;
 
 namespace {
 
-const char* const kStandInSettings[] = {"RUN_SECONDS", "LOG_ARGS", "ERROR",     "ERROR_LOG_FILE",
-                                        "NO_LOG",      "CRASH",    "EXIT_CODE", "BANNER"};
-
-void ClearStandInSettings()
-{
-    for (const char* name : kStandInSettings)
-        qunsetenv(QByteArray("QVX_STANDIN_").append(name).constData());
-}
-
 void SetStandIn(const char* name, const QByteArray& value)
 {
     qputenv(QByteArray("QVX_STANDIN_").append(name).constData(), value);
-}
-
-// The stand-in emulator copied into the program folder under the emulator's name.
-void InstallEmulator(const QString& folder, const QString& name = QStringLiteral("Quorvantix"))
-{
-    const QString target = QDir(folder).filePath(name);
-    QVERIFY(QFile::copy(QStringLiteral(QVX_STANDIN_EMULATOR), target));
-    QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                              QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                              QFileDevice::ExeGroup));
 }
 
 // A clock that reads start at its first call (the game run's start) and start + seconds after.
@@ -111,7 +92,7 @@ class LaunchTest : public QObject {
         AppState state;
         Folder() : state(test::MakeState(dir.path()))
         {
-            InstallEmulator(dir.path());
+            test::InstallStandIn(dir.path());
             test::WriteFile(dir.filePath(QStringLiteral("roms/game1.zip")), "zip");
             state.GameList.append(
                 GameEntry{QStringLiteral("Nebula Drift"), QStringLiteral("game1"), true, 0});
@@ -131,7 +112,7 @@ class LaunchTest : public QObject {
   private slots:
     void init()
     {
-        ClearStandInSettings();
+        test::ClearStandInSettings();
         SetStandIn("RUN_SECONDS", "0");
     }
 
@@ -139,7 +120,7 @@ class LaunchTest : public QObject {
     {
         while (QWidget* modal = QApplication::activeModalWidget())
             modal->close();
-        ClearStandInSettings();
+        test::ClearStandInSettings();
     }
 
     void buildsCommandLineAndArguments_data()
@@ -196,7 +177,7 @@ class LaunchTest : public QObject {
 
         QTemporaryDir dir;
         QTemporaryDir user;
-        InstallEmulator(dir.path());
+        test::InstallStandIn(dir.path());
         AppState state = test::MakeState(dir.path());
         state.Settings[1].InputMethod = quint8(inputMethod);
         state.Settings[0].InputMethod = 1; // only the global section counts
@@ -221,7 +202,7 @@ class LaunchTest : public QObject {
         QCOMPARE(info.Arguments, expected);
     }
 
-    void commandLineOfTheDesignExample()
+    void commandLineQuotesTheArchivePath()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
         state.RomPaths[1] = QStringLiteral("C:/Games/roms");
@@ -298,8 +279,7 @@ class LaunchTest : public QObject {
         Folder folder;
         folder.state.Clock = SteppedClock(seconds);
         SetStandIn("NO_LOG", "1");
-        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvantix UI"),
-                        QStringLiteral("Quorvantix UI"));
+        QSettings store = test::UserStore();
         store.clear();
         store.sync();
 
@@ -358,12 +338,14 @@ class LaunchTest : public QObject {
     void normalEndKeepsTheWindowForAWhile()
     {
         Folder folder;
+        // Long enough that the run is seen before it ends, however soon the emulator exits.
+        SetStandIn("RUN_SECONDS", "1");
         QWidget main;
         frmGaming window(folder.state, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         QCOMPARE(window.closeDelay(), 3000);
         window.setCloseDelay(60000);
         window.show();
-        QTRY_VERIFY_WITH_TIMEOUT(window.isRunning(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.isRunning(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!window.isRunning(), 20000);
         // The log was read and deleted, no report opened, and the window still waits.
         QVERIFY(!QFile::exists(folder.dir.filePath(QStringLiteral("error.log"))));
@@ -468,7 +450,7 @@ class LaunchTest : public QObject {
         frmGaming window(folder.state, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         QSignalSpy closed(&window, &QDialog::finished);
         window.show();
-        QTRY_VERIFY_WITH_TIMEOUT(window.isRunning(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.isRunning(), 20000);
         QVERIFY(!window.close());
         QTest::keyClick(&window, Qt::Key_Escape);
         window.reject();

@@ -17,9 +17,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -41,7 +43,7 @@ struct Program {
     Form1& start(quint8 language)
     {
         qputenv("QVX_STANDIN_GAMES", kGames);
-        QFile::copy(QStringLiteral(QVX_STANDIN_EMULATOR), dir.path() + QStringLiteral("/Quorvantix"));
+        test::InstallStandIn(dir.path());
         for (const char* rom : {"amberq", "brassl", "cobalt"})
             test::WriteFile(dir.path() + QStringLiteral("/ROMs/%1.zip").arg(QLatin1String(rom)), "zip");
         state.ProgramFolder = dir.path();
@@ -162,14 +164,32 @@ QStringList Overlaps(QWidget* window)
     return found;
 }
 
-void CheckFits(QWidget* window, const char* what)
+// Labels and buttons with a text that are on screen: the texts the checks below look at.
+int ShownTexts(QWidget* window)
 {
-    const QStringList cut = CutTexts(window);
-    QVERIFY2(cut.isEmpty(),
-             qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(what), cut.join(QStringLiteral("; ")))));
+    int count = 0;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        count += Shown(label, window) && !label->text().isEmpty();
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        count += Shown(button, window) && !button->text().isEmpty();
+    return count;
+}
+
+void CheckNoOverlaps(QWidget* window, const char* what)
+{
     const QStringList overlaps = Overlaps(window);
     QVERIFY2(overlaps.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(
                                      QLatin1String(what), overlaps.join(QStringLiteral("; ")))));
+}
+
+void CheckFits(QWidget* window, const char* what)
+{
+    // A window that shows no text would pass every check below.
+    QVERIFY2(ShownTexts(window) > 0, what);
+    const QStringList cut = CutTexts(window);
+    QVERIFY2(cut.isEmpty(),
+             qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(what), cut.join(QStringLiteral("; ")))));
+    CheckNoOverlaps(window, what);
 }
 
 void ShowAndSettle(QWidget& window)
@@ -178,7 +198,6 @@ void ShowAndSettle(QWidget& window)
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QApplication::processEvents();
 }
-
 
 void AddLanguages()
 {
@@ -196,8 +215,7 @@ class LayoutFitTest : public QObject {
     void cleanup()
     {
         test::CloseModalWindows();
-        for (const char* name : {"QVX_STANDIN_GAMES", "QVX_STANDIN_RUN_SECONDS", "QVX_STANDIN_ERROR"})
-            qunsetenv(name);
+        test::ClearStandInSettings();
     }
 
     void mainWindowFits_data() { AddLanguages(); }
@@ -254,7 +272,14 @@ class LayoutFitTest : public QObject {
         CheckFits(&about, "Form3");
         Form4 report(program.state, &window);
         ShowAndSettle(report);
-        CheckFits(&report, "Form4");
+        CheckNoOverlaps(&report, "Form4");
+        // The report is only its text box: a short report shows whole, without scrolling.
+        auto* text = report.findChild<QPlainTextEdit*>(QStringLiteral("tbxError"));
+        QVERIFY(text && text->isVisible());
+        QCOMPARE(text->toPlainText(),
+                 QStringLiteral("Lost sync with the video board.\nAddress 0x0040 did not answer.\n"));
+        QCOMPARE(text->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(text->verticalScrollBar()->maximum(), 0);
         frmInput2 chooser(program.state, &window);
         ShowAndSettle(chooser);
         CheckFits(&chooser, "frmInput2");

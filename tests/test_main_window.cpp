@@ -37,12 +37,6 @@ QByteArray Catalogue(const GameRows& games)
     return out;
 }
 
-QSettings Store()
-{
-    const QString app = QStringLiteral("Quorvantix UI");
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, app, app);
-}
-
 // A temporary program folder with a fake emulator and the main window loaded from it.
 struct Launcher {
     QTemporaryDir dir;
@@ -103,14 +97,11 @@ class MainWindowTest : public QObject {
   private slots:
     void init()
     {
-        Store().clear();
+        test::UserStore().clear();
         MessageBox::clearLastShown();
     }
 
-    void cleanup()
-    {
-        test::CloseModalWindows();
-    }
+    void cleanup() { test::CloseModalWindows(); }
 
     void firstRunCreatesTheWorkingFolders()
     {
@@ -377,9 +368,9 @@ class MainWindowTest : public QObject {
         l.start();
         QTest::keyClick(l.child(qPrintable(focus)), Qt::Key_Escape);
         QCOMPARE(l.ended, 1);
-        QVERIFY(!Store().contains("General/Language"));
+        QVERIFY(!test::UserStore().contains("General/Language"));
         l.window->close(); // the window goes away afterwards: no storing either
-        QVERIFY(!Store().contains("General/Language"));
+        QVERIFY(!test::UserStore().contains("General/Language"));
     }
 
     void fileExitEndsWithoutStoring()
@@ -389,7 +380,7 @@ class MainWindowTest : public QObject {
         l.start();
         l.child<QAction>("mExit")->trigger();
         QCOMPARE(l.ended, 1);
-        QVERIFY(!Store().contains("General/GameListPref"));
+        QVERIFY(!test::UserStore().contains("General/GameListPref"));
     }
 
     void closeBoxStoresThePreferences()
@@ -400,8 +391,8 @@ class MainWindowTest : public QObject {
         w.mLang[1]->trigger();
         w.close();
         QCOMPARE(l.ended, 1);
-        QCOMPARE(Store().value("General/Language").toString(), QStringLiteral("2"));
-        QCOMPARE(Store().value("General/GameListPref").toString(), QStringLiteral("0"));
+        QCOMPARE(test::UserStore().value("General/Language").toString(), QStringLiteral("2"));
+        QCOMPARE(test::UserStore().value("General/GameListPref").toString(), QStringLiteral("0"));
     }
 
     void nextStartTakesTheLanguageFromTheFileNotTheStore()
@@ -411,7 +402,7 @@ class MainWindowTest : public QObject {
         Form1& w = l.start();
         w.mLang[2]->trigger();
         w.close();
-        QCOMPARE(Store().value("General/Language").toString(), QStringLiteral("1"));
+        QCOMPARE(test::UserStore().value("General/Language").toString(), QStringLiteral("1"));
 
         // The options were never saved, so the file holds no language: the next start is English.
         AppState again;
@@ -458,7 +449,7 @@ class MainWindowTest : public QObject {
         QVERIFY(l.window->hasEnded());
         l.window->close();
         QCOMPARE(l.ended, 1);
-        QVERIFY(!Store().contains("General/Language"));
+        QVERIFY(!test::UserStore().contains("General/Language"));
     }
 
     void clearNvramDeletesOnlyNvFiles()
@@ -502,17 +493,16 @@ class MainWindowTest : public QObject {
         w.mLang[entry]->trigger();
         QString version;
         bool closed = false;
-        QTimer::singleShot(0, [&] {
-            auto* about = qobject_cast<Form3*>(QApplication::activeModalWidget());
-            if (!about)
-                return;
-            version = about->findChild<QLabel*>("Label4")->text();
-            QCOMPARE(about->windowTitle(), QStringLiteral("About"));
-            QTest::keyClick(about->findChild<QLabel*>("Label1"), Qt::Key_Escape);
-            closed = about->isHidden();
+        QString title;
+        test::OnNextModal<Form3>([&](Form3& about) {
+            version = about.findChild<QLabel*>("Label4")->text();
+            title = about.windowTitle();
+            QTest::keyClick(about.findChild<QLabel*>("Label1"), Qt::Key_Escape);
+            closed = about.isHidden();
         });
         w.mAbout->trigger();
         QTRY_VERIFY(closed);
+        QCOMPARE(title, QStringLiteral("About"));
         QCOMPARE(version, expected);
         QCOMPARE(version, VersionLine(l.state.Language, 0, 9, 151));
         QCOMPARE(l.ended, 0); // Esc closed only the About box
@@ -525,14 +515,11 @@ class MainWindowTest : public QObject {
         Form1& w = l.start();
         w.show();
         bool closed = false;
-        QTimer::singleShot(0, [&] {
-            auto* about = qobject_cast<Form3*>(QApplication::activeModalWidget());
-            if (!about)
-                return;
-            QTest::keyClick(about, Qt::Key_A); // other keys do nothing
-            const bool stillOpen = about->isVisible();
-            QTest::mouseDClick(about->findChild<QLabel*>("Label4"), Qt::LeftButton);
-            closed = stillOpen && about->isHidden();
+        test::OnNextModal<Form3>([&](Form3& about) {
+            QTest::keyClick(&about, Qt::Key_A); // other keys do nothing
+            const bool stillOpen = about.isVisible();
+            QTest::mouseDClick(about.findChild<QLabel*>("Label4"), Qt::LeftButton);
+            closed = stillOpen && about.isHidden();
         });
         w.mAbout->trigger();
         QTRY_VERIFY(closed);

@@ -93,9 +93,7 @@ class MessageCatalogTest : public QObject {
         QFETCH(int, language);
         QFETCH(int, id);
         QFETCH(QString, expected);
-        const QString text = LocalText(static_cast<quint8>(language), id);
-        QCOMPARE(text, expected);
-        QCOMPARE(text.size(), expected.size());
+        QCOMPARE(LocalText(static_cast<quint8>(language), id), expected);
     }
 
     void unusedIdsAreEmpty_data()

@@ -651,20 +651,20 @@ class OptionsDialogTest : public QObject {
         f.state.RomPaths[1] = QStringLiteral("/srv/roms");
         f.state.EmulatorVersion = QStringLiteral("0.2a");
         f.open();
-        // The fill stopped: later controls keep their design states, the gate and the lists did not run.
+        // The fill stopped: later controls keep their initial states, the gate and the lists did not run.
         QCOMPARE(f.child<QSlider>(QStringLiteral("hslVolume1"))->value(), 0);
         QCOMPARE(f.child<QSlider>(QStringLiteral("hslBalance"))->value(), 0);
         QVERIFY(f.child<QCheckBox>(QStringLiteral("chkMulti"))->isEnabled());
         QCOMPARE(f.child<QListWidget>(QStringLiteral("lstFolders0"))->count(), 0);
         QCOMPARE(f.child<QListWidget>(QStringLiteral("lstFolders3"))->count(), 0);
-        // Step 12's fallback and the captions ran.
+        // The custom-resolution fallback and the captions ran.
         QVERIFY(f.child<QCheckBox>(QStringLiteral("chkCustRes"))->isChecked());
         QCOMPARE(f.child<QLineEdit>(QStringLiteral("tbxCustRes0"))->text(), QStringLiteral("800"));
         QCOMPARE(f.child<QLineEdit>(QStringLiteral("tbxCustRes1"))->text(), QStringLiteral("600"));
         QCOMPARE(f.child<QPushButton>(QStringLiteral("cmdSave"))->text(), QStringLiteral("&Save"));
         QCOMPARE(f.child<QLabel>(QStringLiteral("lblBalance"))->text(), QStringLiteral("Centered"));
 
-        // Save keeps what the dialog could not show instead of storing design states over it.
+        // Save keeps what the dialog could not show instead of storing initial states over it.
         f.save();
         QCOMPARE(f.global(name.toLatin1().constData()), value);
         QCOMPARE(f.global("MusicVolume"), QStringLiteral("40"));

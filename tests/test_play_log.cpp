@@ -16,26 +16,26 @@ const QString kApp = QStringLiteral("Quorvantix UI");
 
 QStringList AllKeys()
 {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, kApp, kApp);
+    QSettings store = test::UserStore();
     return store.allKeys();
 }
 
 QStringList Groups()
 {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, kApp, kApp);
+    QSettings store = test::UserStore();
     return store.childGroups();
 }
 
 QString Stored(const QString& group, const QString& key)
 {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, kApp, kApp);
+    QSettings store = test::UserStore();
     store.beginGroup(group);
     return store.contains(key) ? store.value(key).toString() : QStringLiteral("<absent>");
 }
 
 QStringList StoredKeys(const QString& group)
 {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, kApp, kApp);
+    QSettings store = test::UserStore();
     store.beginGroup(group);
     return store.childKeys();
 }
@@ -60,7 +60,7 @@ class PlayLogTest : public QObject {
   private slots:
     void init()
     {
-        QSettings store(QSettings::NativeFormat, QSettings::UserScope, kApp, kApp);
+        QSettings store = test::UserStore();
         store.clear();
         store.sync();
     }
@@ -69,7 +69,7 @@ class PlayLogTest : public QObject {
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
         SavePreferences(state);
-        QSettings store(QSettings::NativeFormat, QSettings::UserScope, kApp, kApp);
+        QSettings store = test::UserStore();
         const QString home = QString::fromLocal8Bit(qgetenv("HOME"));
         QVERIFY(home.startsWith(QDir::tempPath()));
         QVERIFY2(store.fileName().startsWith(home), qPrintable(store.fileName()));

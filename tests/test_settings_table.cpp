@@ -8,7 +8,7 @@ using namespace qvx;
 
 class SettingsTableTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void defaultsFillSectionZero()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
@@ -19,7 +19,6 @@ private slots:
         QCOMPARE(d.Entries[127].Name, QStringLiteral("InputAutoTrigger2"));
         QCOMPARE(d.Entries[126].Value, QStringLiteral("0"));
         QCOMPARE(d.Entries[30].Value, QStringLiteral("\"KEY_1,JOY1_BUTTON9\""));
-        QCOMPARE(d.Entries[30].Value.size(), 20);
         QCOMPARE(d.Entries[6].Value, QString());
         QCOMPARE(d.Entries[108].Value, QStringLiteral("\"KEY_A,JOY_BUTTON1,MOUSE_LEFT_BUTTON\""));
         int general = 0, p1 = 0, p2 = 0, none = 0;
@@ -31,7 +30,7 @@ private slots:
         }
         QCOMPARE(general, 30);
         QCOMPARE(p1 + p2, 98);
-        QCOMPARE(none, 14);  // so the writer's default input block has 84 lines
+        QCOMPARE(none, 14); // so the writer's default input block has 84 lines
         for (int i = 0; i < 30; ++i)
             QCOMPARE(d.Entries[i].Kind, quint8(3));
     }
@@ -87,7 +86,7 @@ private slots:
         state.Settings[1].Entries[30].Value = QStringLiteral("\"KEY_Q\"");
         state.Settings[1].Entries[29].Value = QStringLiteral("0");
         RestoreDefaultInputs(state);
-        QCOMPARE(state.Settings[1].Entries[30].Value, state.Settings[0].Entries[30].Value);
+        QCOMPARE(state.Settings[1].Entries[30].Value, QStringLiteral("\"KEY_1,JOY1_BUTTON9\""));
         QCOMPARE(state.Settings[1].Entries[29].Value, QStringLiteral("0"));
         for (int i = 30; i < 128; ++i)
             QCOMPARE(state.Settings[1].Entries[i].Value, state.Settings[0].Entries[i].Value);

@@ -1,11 +1,14 @@
 #include "support/TestSupport.h"
 
+#include "TestPaths.h"
+
 #include "platform/MessageBox.h"
 #include "settings/core/SettingsOps.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -33,6 +36,29 @@ QByteArray ReadFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+void InstallStandIn(const QString& folder)
+{
+    const QString target = QDir(folder).filePath(QStringLiteral("Quorvantix"));
+    QVERIFY2(QFile::copy(QStringLiteral(QVX_STANDIN_EMULATOR), target), qPrintable(target));
+    QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                              QFileDevice::ExeGroup));
+}
+
+void ClearStandInSettings()
+{
+    const QStringList names = QProcessEnvironment::systemEnvironment().keys();
+    for (const QString& name : names)
+        if (name.startsWith(QLatin1String("QVX_STANDIN_")))
+            qunsetenv(name.toLocal8Bit().constData());
+}
+
+QSettings UserStore()
+{
+    const QString app = QStringLiteral("Quorvantix UI");
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, app, app);
 }
 
 AppState MakeState(const QString& programFolder)

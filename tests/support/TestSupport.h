@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -17,6 +18,15 @@ void IsolateUserSettings();
 // Writes text (UTF-8) to path, creating folders; fails the test on error.
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+
+// Copies the stand-in emulator into folder under the emulator's name, ready to run.
+void InstallStandIn(const QString& folder);
+
+// Unsets every QVX_STANDIN_ variable, so no stand-in setting outlives its test.
+void ClearStandInSettings();
+
+// The per-user preferences store as the launcher opens it; QVX_TEST_MAIN keeps it in a temporary folder.
+QSettings UserStore();
 
 // A state whose program folder is dir, with defaults loaded and slot-0 folders set.
 AppState MakeState(const QString& programFolder);
