@@ -22,7 +22,7 @@ using namespace qvx;
 
 namespace {
 
-
+// One program folder, a state with one invented game and the dialog on its Folders page.
 struct Fixture {
     QTemporaryDir dir;
     AppState state;
