@@ -15,18 +15,10 @@ using namespace qvx;
 
 namespace {
 
-// Picks a name the way a user does: open the list, move to the name and press Enter.
+// Picks a name as a user does and checks that the list shows it.
 void PickName(QComboBox* list, const QString& name)
 {
-    const int row = list->findText(name);
-    QVERIFY2(row >= 0, qPrintable(name));
-    list->showPopup();
-    QAbstractItemView* view = list->view();
-    QTRY_VERIFY(view->isVisible());
-    view->setCurrentIndex(view->model()->index(row, list->modelColumn(), view->rootIndex()));
-    QTest::keyClick(view, Qt::Key_Return);
-    QTRY_VERIFY(!view->isVisible());
-    QCOMPARE(list->currentText(), name);
+    QVERIFY2(test::PickName(list, name), qPrintable(name));
 }
 
 template <typename T> T* Child(QWidget& parent, const QString& name)

@@ -102,18 +102,6 @@ bool Centred(const QRect& window, const QRect& over)
     return false;
 }
 
-// Picks a name in the chooser the way a user does: open the list, move to the name, press Enter.
-bool PickName(QComboBox* list, const QString& name)
-{
-    const int row = list->findText(name);
-    if (row < 0)
-        return false;
-    list->showPopup();
-    QAbstractItemView* view = list->view();
-    view->setCurrentIndex(view->model()->index(row, list->modelColumn(), view->rootIndex()));
-    QTest::keyClick(view, Qt::Key_Return);
-    return list->currentText() == name;
-}
 
 // Answers the chooser once it is open: picks name in row (with device index, -1 to keep) and presses OK.
 void AnswerChooser(bool* done, int row, const QString& name, int device = -1, QRect* geometry = nullptr,
@@ -126,7 +114,7 @@ void AnswerChooser(bool* done, int row, const QString& name, int device = -1, QR
             *owner = chooser.parentWidget();
         if (device >= 0)
             chooser.cmbHardN[row]->setCurrentIndex(device);
-        if (PickName(chooser.cmbInputs[row], name)) {
+        if (test::PickName(chooser.cmbInputs[row], name)) {
             QTest::mouseClick(chooser.cmdOK[row], Qt::LeftButton);
             *done = true;
         }

@@ -27,17 +27,6 @@ using namespace qvx;
 
 namespace {
 
-bool PickName(QComboBox* list, const QString& name)
-{
-    const int row = list->findText(name);
-    if (row < 0)
-        return false;
-    list->showPopup();
-    QAbstractItemView* view = list->view();
-    view->setCurrentIndex(view->model()->index(row, list->modelColumn(), view->rootIndex()));
-    QTest::keyClick(view, Qt::Key_Return);
-    return list->currentText() == name;
-}
 
 void DoubleClickCell(QListWidget* list, int row)
 {
@@ -69,6 +58,16 @@ QStringList Lines(const QString& path)
     return text.split(QStringLiteral("\r\n"));
 }
 
+// A program folder as after the first start: Config present, the default inputs in the global section.
+AppState FirstRunState(const QString& folder)
+{
+    AppState state = test::MakeState(folder);
+    QDir().mkpath(folder + QStringLiteral("/Config"));
+    RestoreDefaultInputs(state);
+    state.EmulatorVersion = QStringLiteral("0.3a");
+    return state;
+}
+
 } // namespace
 
 class InputSaveTest : public QObject {
@@ -79,10 +78,7 @@ class InputSaveTest : public QObject {
     void saveCarriesInputsMethodAndForceFeedback()
     {
         QTemporaryDir dir;
-        AppState state = test::MakeState(dir.path());
-        QDir().mkpath(dir.path() + QStringLiteral("/Config"));
-        RestoreDefaultInputs(state);
-        state.EmulatorVersion = QStringLiteral("0.3a");
+        AppState state = FirstRunState(dir.path());
         state.ConfigTarget = kGlobalTarget;
         QWidget mainWindow;
         mainWindow.resize(900, 700);
@@ -117,7 +113,7 @@ class InputSaveTest : public QObject {
         bool chooserDone = false;
         test::OnNextModal<frmInput2>([&](frmInput2& chooser) {
             chooser.cmbHardN[1]->setCurrentIndex(1);
-            if (PickName(chooser.cmbInputs[1], QStringLiteral("MOUSE_LEFT_BUTTON"))) {
+            if (test::PickName(chooser.cmbInputs[1], QStringLiteral("MOUSE_LEFT_BUTTON"))) {
                 QTest::mouseClick(chooser.cmdOK[1], Qt::LeftButton);
                 chooserDone = true;
             }
@@ -165,10 +161,7 @@ class InputSaveTest : public QObject {
     void gameSaveStoresTheGlobalInputsInTheGamesForm()
     {
         QTemporaryDir dir;
-        AppState state = test::MakeState(dir.path());
-        QDir().mkpath(dir.path() + QStringLiteral("/Config"));
-        RestoreDefaultInputs(state);
-        state.EmulatorVersion = QStringLiteral("0.3a");
+        AppState state = FirstRunState(dir.path());
         state.GameList.append(GameEntry{QStringLiteral("Lantern Drift"), QStringLiteral("lantdr"), true, 0});
         // The global options chose Raw Input, so the global inputs carry device numbers.
         state.Settings[1].InputMethod = RawInputMethod;
@@ -201,10 +194,7 @@ class InputSaveTest : public QObject {
     void restoredDefaultsStayAfterExit()
     {
         QTemporaryDir dir;
-        AppState state = test::MakeState(dir.path());
-        QDir().mkpath(dir.path() + QStringLiteral("/Config"));
-        RestoreDefaultInputs(state);
-        state.EmulatorVersion = QStringLiteral("0.3a");
+        AppState state = FirstRunState(dir.path());
         state.ConfigTarget = kGlobalTarget;
         state.Settings[1].Entries[30].Value = Quoted(QStringLiteral("KEY_Z"));
         state.Settings[1].Entries[126].Value = QStringLiteral("1");

@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "settings/core/SettingsOps.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,6 +78,19 @@ QList<QPointer<QTimer>>& ModalPollers()
 {
     static QList<QPointer<QTimer>> pollers;
     return pollers;
+}
+
+bool PickName(QComboBox* list, const QString& name)
+{
+    const int row = list->findText(name);
+    if (row < 0)
+        return false;
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    view->setCurrentIndex(view->model()->index(row, list->modelColumn(), view->rootIndex()));
+    QTest::keyClick(view, Qt::Key_Return);
+    const bool closed = QTest::qWaitFor([view] { return !view->isVisible(); });
+    return closed && list->currentText() == name;
 }
 
 void CloseModalWindows()

@@ -3,6 +3,7 @@
 #include "app/core/AppState.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPointer>
 #include <QSettings>
 #include <QString>
@@ -51,6 +52,10 @@ template <typename T> void OnNextModal(std::function<void(T&)> check)
     poll->start(10);
 }
 
+// Picks name in a drop-down list the way a user does: open the list, move to the name, press
+// Enter. Answers whether the list then shows that name.
+bool PickName(QComboBox* list, const QString& name);
+
 // After each test: stops pending polls, closes any modal window left open, forgets the last
 // message box.
 void CloseModalWindows();
@@ -58,11 +63,11 @@ void CloseModalWindows();
 } // namespace qvx::test
 
 // QTEST_MAIN for programs that must not touch the user's own settings.
-#define QVX_TEST_MAIN(TestClass)                         \
-    int main(int argc, char** argv)                      \
-    {                                                    \
-        qvx::test::IsolateUserSettings();                \
-        QApplication app(argc, argv);                    \
-        TestClass tc;                                    \
-        return QTest::qExec(&tc, argc, argv);            \
+#define QVX_TEST_MAIN(TestClass)                                                                             \
+    int main(int argc, char** argv)                                                                          \
+    {                                                                                                        \
+        qvx::test::IsolateUserSettings();                                                                    \
+        QApplication app(argc, argv);                                                                        \
+        TestClass tc;                                                                                        \
+        return QTest::qExec(&tc, argc, argv);                                                                \
     }
