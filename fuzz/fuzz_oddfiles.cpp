@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -173,8 +174,15 @@ class Outside {
     QStringList m_folderEntries;
 };
 
+// In memory where there is such a file system: every backup the reader writes is synced to disk,
+// which on a disk took most of a run.
+QString FixtureRoot()
+{
+    return QFileInfo(QStringLiteral("/dev/shm")).isDir() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+}
+
 struct Fixture {
-    QTemporaryDir base{QDir::tempPath() + QStringLiteral("/qvx-fuzz-odd-XXXXXX")};
+    QTemporaryDir base{FixtureRoot() + QStringLiteral("/qvx-fuzz-odd-XXXXXX")};
     Outside outside{base.path()};
     QString program = base.path() + QStringLiteral("/program");
 };
