@@ -5,6 +5,7 @@
 #   QVX_FUZZ_WORKERS=N   processes per target sharing one corpus (default 1)
 #   QVX_FUZZ_TARGETS="fuzz_config fuzz_catalogue"   run only these targets
 #   QVX_FUZZ_KEEP=1      afterwards, minimise each target's corpus into fuzz/corpus/<target>/
+#   QVX_FUZZ_MAX_LEN=N   longest input in bytes (default 16384)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
@@ -26,6 +27,10 @@ cmake --build "$build" --target fuzz_all -j"$(nproc)" >"$build/build.log" 2>&1 |
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1:malloc_context_size=2}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/tests/lsan.supp:print_suppressions=0}"
+
+# 16 KB reaches every limit the readers have (254 games, 256 sections, PATH_MAX); inputs let grow
+# to 64 KB made the runs of a long campaign two to three times slower.
+max_len="${QVX_FUZZ_MAX_LEN:-16384}"
 
 targets=()
 if [ -n "${QVX_FUZZ_TARGETS:-}" ]; then
@@ -51,7 +56,7 @@ for t in "${targets[@]}"; do
   dict=()
   [ -f "$here/fuzz/$t.dict" ] && dict=(-dict="$here/fuzz/$t.dict")
   for ((w = 1; w <= workers; ++w)); do
-    "$build/fuzz-bin/$t" -max_total_time="$seconds" -timeout=10 -max_len=65536 -rss_limit_mb=4096 \
+    "$build/fuzz-bin/$t" -max_total_time="$seconds" -timeout=10 -max_len="$max_len" -rss_limit_mb=4096 \
       -print_final_stats=1 -artifact_prefix="$findings/" "${dict[@]}" "$corpus" "${seeds[@]}" \
       >"$build/$t.$w.log" 2>&1 &
     pids+=("$t:$!")
@@ -97,7 +102,7 @@ if [ "${QVX_FUZZ_KEEP:-0}" = 1 ]; then
     fresh="$build/keep/$t"
     rm -rf "$fresh"
     mkdir -p "$fresh" "$kept"
-    "$build/fuzz-bin/$t" -merge=1 -timeout=10 -max_len=65536 -rss_limit_mb=4096 "$fresh" "$kept" \
+    "$build/fuzz-bin/$t" -merge=1 -timeout=10 -max_len="$max_len" -rss_limit_mb=4096 "$fresh" "$kept" \
       "$build/corpus/$t" >"$build/$t.keep.log" 2>&1 || { echo "fuzz: keeping $t failed ($build/$t.keep.log)"; status=1; continue; }
     rm -rf "$kept"
     mv "$fresh" "$kept"
