@@ -1,6 +1,6 @@
 #include "settings/core/StorableValues.h"
 
-#include "app/core/AppState.h"
+#include "model/AppState.h"
 #include "settings/core/ConfigFile.h"
 #include "settings/core/SettingsOps.h"
 
