@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -26,6 +27,7 @@ namespace {
 // Entry flags; the high four bits hold the letter case of a suffix stored as a mask.
 constexpr quint8 kDirFlag = 1;
 constexpr quint8 kFoldedFlag = 2;
+constexpr quint8 kOtherFlag = 4; // neither file nor folder: a FIFO, socket, device or dangling link
 constexpr qsizetype kMaxMaskedSuffix = 4;
 constexpr quint32 kFreeSlot = 0xFFFFFFFFu;
 constexpr std::size_t kMaxStem = 255;
@@ -149,6 +151,7 @@ struct Record {
     }
 
     bool isDir() const { return flags & kDirFlag; }
+    bool isOther() const { return flags & kOtherFlag; }
     quint8 suffixCase() const { return quint8(flags >> 4); }
     quint32 hash() const
     {
@@ -262,17 +265,19 @@ bool FolderListing::read()
         const std::size_t length = std::strlen(name);
         if (filtered && !EndsWithNoCase(name, length, m_suffix))
             continue;
-        bool isDir = entry->d_type == DT_DIR;
-        bool isFile = entry->d_type == DT_REG;
+        Kind kind = entry->d_type == DT_DIR   ? Kind::Folder
+                    : entry->d_type == DT_REG ? Kind::File
+                                              : Kind::Other;
         if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            // A link counts as what it points to; a dangling one as neither file nor folder.
             struct stat st {};
-            const bool known = fstatat(dirfd(dir), name, &st, 0) == 0;
-            isDir = known && S_ISDIR(st.st_mode);
-            isFile = known && S_ISREG(st.st_mode);
+            kind = Kind::Other;
+            if (fstatat(dirfd(dir), name, &st, 0) == 0)
+                kind = S_ISDIR(st.st_mode) ? Kind::Folder : S_ISREG(st.st_mode) ? Kind::File : Kind::Other;
         }
-        if (!(isFile || (isDir && !filtered)))
-            continue; // FIFOs, sockets, devices and broken links are no files
-        if (!add(name, length, isDir))
+        if (filtered && kind != Kind::File)
+            continue; // a look-up of files needs nothing else
+        if (!add(name, length, kind))
             break; // out of memory: what was read still answers
     }
     closedir(dir);
@@ -281,19 +286,19 @@ bool FolderListing::read()
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
-        if (!info.isFile() && (!info.isDir() || filtered))
-            continue;
+        const Kind kind = info.isDir() ? Kind::Folder : info.isFile() ? Kind::File : Kind::Other;
         const QByteArray name = QFile::encodeName(it.fileName());
-        if (filtered && !EndsWithNoCase(name.constData(), std::size_t(name.size()), m_suffix))
+        if (filtered &&
+            (kind != Kind::File || !EndsWithNoCase(name.constData(), std::size_t(name.size()), m_suffix)))
             continue;
-        if (!add(name.constData(), std::size_t(name.size()), info.isDir()))
+        if (!add(name.constData(), std::size_t(name.size()), kind))
             break;
     }
 #endif
     return true;
 }
 
-bool FolderListing::add(const char* name, std::size_t length, bool isDir)
+bool FolderListing::add(const char* name, std::size_t length, Kind kind)
 {
     const std::size_t suffixLength = m_stripSuffix ? std::size_t(m_suffix.size()) : 0;
     const std::size_t stemLength = length - suffixLength;
@@ -308,8 +313,8 @@ bool FolderListing::add(const char* name, std::size_t length, bool isDir)
         return false;
     char* out = m_block.data() + m_block.size();
     out[0] = char(stemLength);
-    out[1] = char((isDir ? kDirFlag : 0) | (ascii ? 0 : kFoldedFlag) |
-                  (SuffixCase(name + stemLength, suffixLength) << 4));
+    const quint8 kindFlag = kind == Kind::Folder ? kDirFlag : kind == Kind::Other ? kOtherFlag : 0;
+    out[1] = char(kindFlag | (ascii ? 0 : kFoldedFlag) | (SuffixCase(name + stemLength, suffixLength) << 4));
     std::memcpy(out + 2, name, stemLength);
     if (!ascii) {
         const auto n = quint16(folded.size());
@@ -366,13 +371,13 @@ QString FolderListing::pathOf(std::size_t offset) const
     return JoinFolderAndFile(m_folder, QFile::decodeName(realName(offset)));
 }
 
-QString FolderListing::find(const QString& name, bool wantDir) const
+QString FolderListing::find(const QString& name, Kind wanted) const
 {
     if (!m_exists || name.isEmpty() || m_slots == 0)
         return {};
     const QByteArray exact = QFile::encodeName(name);
     const auto length = std::size_t(exact.size());
-    if (!m_suffix.isEmpty() && (wantDir || !EndsWithNoCase(exact.constData(), length, m_suffix)))
+    if (!m_suffix.isEmpty() && (wanted != Kind::File || !EndsWithNoCase(exact.constData(), length, m_suffix)))
         return {};
     const std::size_t suffixLength = m_stripSuffix ? std::size_t(m_suffix.size()) : 0;
     const std::size_t stemLength = length - suffixLength;
@@ -388,7 +393,8 @@ QString FolderListing::find(const QString& name, bool wantDir) const
     for (std::size_t slot = SlotOf(hash, m_slots); index[slot] != kFreeSlot;
          slot = slot + 1 == m_slots ? 0 : slot + 1) {
         const Record r = Record::At(data, index[slot]);
-        if (r.isDir() != wantDir || !r.foldsTo(folded))
+        const Kind kind = r.isDir() ? Kind::Folder : r.isOther() ? Kind::Other : Kind::File;
+        if (kind != wanted || !r.foldsTo(folded))
             continue;
         if (r.stemLength == stemLength && std::memcmp(r.stem, exact.constData(), stemLength) == 0 &&
             r.suffixCase() == exactCase)
@@ -404,12 +410,12 @@ QString FolderListing::find(const QString& name, bool wantDir) const
 
 QString FolderListing::findFile(const QString& name) const
 {
-    return find(name, false);
+    return find(name, Kind::File);
 }
 
 QString FolderListing::findFolder(const QString& name) const
 {
-    return find(name, true);
+    return find(name, Kind::Folder);
 }
 
 QStringList FolderListing::filesWithSuffix(const QString& suffix) const
@@ -418,7 +424,7 @@ QStringList FolderListing::filesWithSuffix(const QString& suffix) const
     const char* data = m_block.data();
     for (std::size_t at = 0; m_exists && at < m_recordsEnd;) {
         const Record r = Record::At(data, at);
-        if (!r.isDir()) {
+        if (!r.isDir()) { // what a wildcard delete removes
             const QString path = pathOf(at);
             if (path.endsWith(suffix, Qt::CaseInsensitive))
                 result << path;
@@ -537,26 +543,58 @@ void SplitPath(const QString& path, QString& folder, QString& name)
     name = path.mid(slash + 1);
 }
 
+namespace {
+
+#ifdef PATH_MAX
+constexpr qsizetype kMaxPathBytes = PATH_MAX; // with the final NUL
+#else
+constexpr qsizetype kMaxPathBytes = 4096;
+#endif
+
+// No file system takes a longer path, so such a folder list entry can name nothing.
+bool TooLongForAPath(const QString& path)
+{
+    // Encoded, a path has at least as many bytes as it has UTF-16 units.
+    return path.size() >= kMaxPathBytes || QFile::encodeName(path).size() >= kMaxPathBytes;
+}
+
+} // namespace
+
 QString FindFolderNoCase(const QString& path, std::vector<FolderStamp>* listed)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || TooLongForAPath(path))
         return {};
     if (QFileInfo(path).isDir())
         return path;
-    QString parent, name;
-    SplitPath(path, parent, name);
-    if (name.isEmpty() || parent == path)
-        return {};
-    const QString realParent = FindFolderNoCase(parent, listed);
-    if (realParent.isEmpty())
-        return {};
-    if (listed)
-        listed->push_back(StampFolder(realParent));
-    return FolderListing(realParent).findFolder(name);
+    // The longest leading part that exists as written stays as written; each part after it is
+    // looked up in its parent's listing. One pass from the root down, so a path of thousands of
+    // parts costs time and memory in proportion to its length.
+    QString real = QStringLiteral(".");
+    qsizetype rest = 0;
+    for (qsizetype slash = path.indexOf(QLatin1Char('/')); slash >= 0;
+         slash = path.indexOf(QLatin1Char('/'), slash + 1)) {
+        const QString prefix = slash == 0 ? QStringLiteral("/") : path.left(slash);
+        if (!QFileInfo(prefix).isDir())
+            break;
+        real = prefix;
+        rest = slash + 1;
+    }
+    for (const QStringView part : QStringView(path).mid(rest).split(u'/')) {
+        if (part.isEmpty())
+            return {};
+        if (listed)
+            listed->push_back(StampFolder(real));
+        real = FolderListing(real).findFolder(part.toString());
+        if (real.isEmpty())
+            return {};
+    }
+    return real;
 }
 
 QString FindFileNoCase(const QString& path, FolderListingCache* cache)
 {
+    if (TooLongForAPath(path))
+        return {};
     QString parent, name;
     SplitPath(path, parent, name);
     if (name.isEmpty())

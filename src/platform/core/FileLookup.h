@@ -25,8 +25,7 @@ struct FolderStamp {
 FolderStamp StampFolder(const QString& path);
 
 // One read of a folder's listing, answering name look-ups from memory.
-// The exact name wins; otherwise a name that differs only in letter case. Only regular files count
-// as files (a link counts as what it points to); FIFOs, sockets and devices are left out.
+// The exact name wins; otherwise a name that differs only in letter case.
 class FolderListing {
   public:
     // With a suffix (".zip"), only the files whose names end with it in any letter case are kept:
@@ -38,13 +37,16 @@ class FolderListing {
 
     bool exists() const { return m_exists; }
     const QString& folder() const { return m_folder; }
-    // Full real path of a file called name (not a folder), or empty.
+    // Full real path of a regular file (or a link to one) called name, or empty. FIFOs, sockets,
+    // devices and dangling links count as missing: opening them could block or read nothing sane.
     QString findFile(const QString& name) const;
     // Full real path of a sub-folder called name, or empty; a listing kept to one suffix has none.
     QString findFolder(const QString& name) const;
-    // Real names of the files whose suffix is suffix (letter case ignored), e.g. ".nv".
+    // Real names of the entries that are no folders whose suffix is suffix (letter case ignored),
+    // e.g. ".nv": what a wildcard delete removes.
     QStringList filesWithSuffix(const QString& suffix) const;
-    // Entries kept, and the bytes of memory they and their index take.
+    // Entries kept (a listing kept to a suffix keeps regular files only), and the bytes of memory
+    // they and their index take.
     std::size_t count() const { return m_count; }
     std::size_t bytesUsed() const { return m_used; }
 
@@ -69,12 +71,12 @@ class FolderListing {
         std::size_t m_capacity = 0;
     };
 
-    struct Query;
+    enum class Kind : quint8 { File, Folder, Other };
 
     bool read();
-    bool add(const char* name, std::size_t length, bool isDir);
+    bool add(const char* name, std::size_t length, Kind kind);
     bool buildIndex();
-    QString find(const QString& name, bool wantDir) const;
+    QString find(const QString& name, Kind wanted) const;
     QByteArray realName(std::size_t offset) const;
     QString pathOf(std::size_t offset) const;
 
