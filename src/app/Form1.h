@@ -1,18 +1,23 @@
 #pragma once
 
 #include "app/core/AppState.h"
+#include "app/core/GameListFilter.h"
 
 #include <QDateTime>
+#include <QIcon>
 #include <QMainWindow>
 #include <QPixmap>
 #include <functional>
 
 class QAction;
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace qvx {
 
@@ -48,6 +53,15 @@ class Form1 : public QMainWindow {
     void ShowGameIcon(int game);
     void ShowPlayStats();
 
+    // Search, favourites and sort, on top of the All / Only available choice.
+    void tbxSearch_Change();
+    void cmbSort_Click(int index);
+    void optFavourites_Click();
+    void ToggleFavourite();
+    void FocusSearch();
+    // Fills the list again and selects the same game when it is still listed.
+    void RefillKeepingSelection();
+
     // The window's controls; each object name is the member's name.
     QRadioButton* optGames[2] = {};
     QListWidget* lstGames = nullptr;
@@ -60,6 +74,12 @@ class Form1 : public QMainWindow {
     QLabel* imgDefault = nullptr;
     QLabel* imgIcon = nullptr;
     QLabel* lblTP = nullptr;
+    QLineEdit* tbxSearch = nullptr;
+    QComboBox* cmbSort = nullptr;
+    QRadioButton* optFavourites = nullptr;
+    QLabel* lblLastPlayed = nullptr;
+    QAction* mFavourite = nullptr; // list context menu, Ctrl+D
+    QAction* mFind = nullptr;      // Ctrl+F
 
     QMenu* mFile = nullptr;
     QMenu* mLanguage = nullptr;
@@ -92,6 +112,10 @@ class Form1 : public QMainWindow {
     int selectedGame() const;
     void checkLanguageEntry(int entry);
     QPixmap windowIconPixmap() const;
+    void CreateLibraryControls(QWidget* central, QVBoxLayout* left);
+    void LoadLibraryChoices();
+    ListChoice currentChoice() const;
+    void describeFavouriteCommand();
 
     AppState& m_state;
     bool m_ended = false;
@@ -106,6 +130,8 @@ class Form1 : public QMainWindow {
     };
     SnapshotKey m_snapshotKey;
     QPixmap m_snapshot;
+    QIcon m_starIcon;
+    QIcon m_blankIcon;
 };
 
 } // namespace qvx
