@@ -1,6 +1,6 @@
 #include "app/Form1.h"
 #include "app/core/GameListFilter.h"
-#include "settings/core/PlayHistory.h"
+#include "settings/core/LibraryStore.h"
 #include "support/TestSupport.h"
 #include "text/core/MessageCatalog.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/AppState.h"
 #include "app/core/GameListFilter.h"
+#include "model/AppState.h"
 
 #include <QDateTime>
 #include <QIcon>
@@ -21,6 +21,8 @@ class QVBoxLayout;
 
 namespace qvx {
 
+struct StartupChoices;
+
 // The main window: game list, details panel, menus; lives for the whole run.
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -33,6 +35,7 @@ class Form1 : public QMainWindow {
 
     void Form_Load();
     void LoadConfiguration();
+    void ShowStartupChoices(const StartupChoices& choices);
     void LoadGameCatalogue();
     void FillGameList();
     void ApplyCaptions();

@@ -1,7 +1,7 @@
 // The main window's search field, favourites and sort order.
 #include "app/Form1.h"
 
-#include "settings/core/PlayHistory.h"
+#include "settings/core/LibraryStore.h"
 #include "text/core/MessageCatalog.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "launch/core/GameClock.h"
 #include "platform/WindowPlacement.h"
 #include "platform/core/FileLookup.h"
-#include "settings/core/PlayHistory.h"
+#include "settings/core/LibraryStore.h"
 #include "text/core/MessageCatalog.h"
 
 #include <QCloseEvent>

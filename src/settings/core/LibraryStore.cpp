@@ -1,6 +1,5 @@
-#include "settings/core/PlayHistory.h"
+#include "settings/core/LibraryStore.h"
 
-#include "app/core/AppState.h"
 #include "settings/core/Preferences.h"
 
 #include <QSettings>
