@@ -2,6 +2,7 @@
 
 #include "app/core/GameListFilter.h"
 #include "model/AppState.h"
+#include "platform/core/FileLookup.h"
 
 #include <QDateTime>
 #include <QIcon>
@@ -56,6 +57,9 @@ class Form1 : public QMainWindow {
     void ShowGameIcon(int game);
     void ShowPlayStats();
 
+    // Forgets what is known of folder's snapshots and icons, for a caller that learns of a change
+    // there (the details panel also notices changes by the folders' modification times).
+    void refreshFolder(const QString& folder);
     // Search, favourites and sort, on top of the All / Only available choice.
     void tbxSearch_Change();
     void cmbSort_Click(int index);
@@ -133,6 +137,10 @@ class Form1 : public QMainWindow {
     };
     SnapshotKey m_snapshotKey;
     QPixmap m_snapshot;
+
+    // The snapshot and icon folders as the last read found them: a selection change reads no folder.
+    FolderListingCache m_snapListings;
+    FolderListingCache m_iconListings;
     QIcon m_starIcon;
     QIcon m_blankIcon;
 };
