@@ -1,4 +1,5 @@
 #include "app/Form1.h"
+#include "app/core/CommandLine.h"
 
 #include "app/Form3.h"
 #include "app/core/GameCatalogue.h"
@@ -348,6 +349,7 @@ void Form1::LoadGameCatalogue()
     reading.wait();
     if (result.outcome != CatalogueOutcome::Read) {
         const int message = result.outcome == CatalogueOutcome::EmulatorMissing ? 3 : 18;
+        m_startFailure = StartFailureText(result.outcome, m_state.ProgramFolder);
         MessageBox::show(this, LocalText(m_state.Language, 2), LocalText(m_state.Language, message),
                          QMessageBox::Critical, QMessageBox::Ok);
         endProgram();

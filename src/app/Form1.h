@@ -25,6 +25,8 @@ class Form1 : public QMainWindow {
     // Ends the program at once; tests replace it. Runs after any fatal message was closed.
     std::function<void()> EndProgram;
     bool hasEnded() const { return m_ended; }
+    // After a start that ended on a fatal condition: the line for standard error; else empty.
+    const QString& startFailure() const { return m_startFailure; }
 
     void Form_Load();
     void LoadConfiguration();
@@ -95,6 +97,7 @@ class Form1 : public QMainWindow {
 
     AppState& m_state;
     bool m_ended = false;
+    QString m_startFailure;
 
     // The last snapshot decoded, so that filling the list twice decodes the first game's once.
     struct SnapshotKey {
