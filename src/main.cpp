@@ -41,11 +41,7 @@ int main(int argc, char* argv[])
     state.ProgramFolder = command.folder.isEmpty() ? QCoreApplication::applicationDirPath() : command.folder;
     qvx::Form1 window(state);
     window.Form_Load();
-    if (window.hasEnded()) {
-        if (window.startFailure().isEmpty())
-            return 0;
-        Print(stderr, window.startFailure() + QLatin1Char('\n'));
-        return qvx::kStartFailedExitStatus;
-    }
+    if (window.hasEnded())
+        return window.startFailure().isEmpty() ? 0 : qvx::kStartFailedExitStatus;
     return app.exec();
 }

@@ -123,6 +123,36 @@ class CommandLineTest : public QObject {
         QCOMPARE(QString::fromLocal8Bit(launcher.readAllStandardError()), err);
     }
 
+    // The real executable on a folder without an emulator: the line naming the folder is on standard
+    // error while the message box still waits for the user.
+    void executableNamesTheFolderSearched()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir home;
+        QProcess launcher;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+        launcher.setProcessEnvironment(environment);
+        launcher.setReadChannel(QProcess::StandardError);
+        launcher.start(QStringLiteral(QVX_LAUNCHER), {QStringLiteral("--folder"), dir.path()});
+        QVERIFY(launcher.waitForStarted(20000));
+        // Qt may warn on standard error as well; the launcher's own lines begin with its name.
+        QStringList own;
+        while (own.isEmpty() && launcher.waitForReadyRead(20000))
+            while (launcher.canReadLine()) {
+                const QString line = QString::fromLocal8Bit(launcher.readLine());
+                if (line.startsWith(QLatin1String("QuorvantixUI:")))
+                    own.append(line);
+            }
+        QCOMPARE(launcher.state(), QProcess::Running);
+        launcher.kill();
+        QVERIFY(launcher.waitForFinished(20000));
+        QCOMPARE(own, QStringList{
+                          QStringLiteral("QuorvantixUI: no emulator (Quorvantix or Quorvantix.exe) in %1\n")
+                              .arg(dir.path())});
+    }
+
     // A start that ends on a fatal condition leaves the line naming the folder searched.
     void fatalStartNamesTheFolder_data()
     {
@@ -147,10 +177,22 @@ class CommandLineTest : public QObject {
         Form1 window(state);
         int ended = 0;
         window.EndProgram = [&ended] { ++ended; };
+        QStringList reported;
+        bool boxShown = false;
+        // The line comes before the message box, so a terminal shows it while the box waits.
+        window.ReportStartFailure = [&reported, &boxShown](const QString& reportedLine) {
+            boxShown = MessageBox::lastShown().has_value();
+            reported.append(reportedLine);
+        };
+        MessageBox::clearLastShown();
         MessageBox::setNextAnswer(QMessageBox::Ok);
         window.Form_Load();
         QCOMPARE(ended, 1);
-        QCOMPARE(window.startFailure(), line.replace(QLatin1Char('@'), dir.path()));
+        QVERIFY(!boxShown);
+        QVERIFY(MessageBox::lastShown().has_value());
+        line.replace(QLatin1Char('@'), dir.path());
+        QCOMPARE(reported, QStringList{line});
+        QCOMPARE(window.startFailure(), line);
     }
 
     // A start that reads the catalogue reports nothing.
@@ -162,6 +204,7 @@ class CommandLineTest : public QObject {
         state.ProgramFolder = dir.path();
         Form1 window(state);
         window.EndProgram = [] {};
+        window.ReportStartFailure = [](const QString& line) { QFAIL(qPrintable(line)); };
         window.Form_Load();
         QVERIFY(!window.hasEnded());
         QVERIFY(window.startFailure().isEmpty());

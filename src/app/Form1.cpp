@@ -31,6 +31,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdio>
 #include <future>
 
 // Resources of a static library are registered by hand.
@@ -76,6 +77,10 @@ Form1::Form1(AppState& state) : QMainWindow(nullptr), m_state(state)
 {
     InitAppResources();
     EndProgram = [] { QCoreApplication::exit(0); };
+    ReportStartFailure = [](const QString& line) {
+        std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+    };
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvantix UI\u00AE"));
     setWindowIcon(QIcon(QPixmap::fromImage(ReadBuiltInPng(QStringLiteral(":/app/quorvantix.png")))));
@@ -350,6 +355,8 @@ void Form1::LoadGameCatalogue()
     if (result.outcome != CatalogueOutcome::Read) {
         const int message = result.outcome == CatalogueOutcome::EmulatorMissing ? 3 : 18;
         m_startFailure = StartFailureText(result.outcome, m_state.ProgramFolder);
+        if (ReportStartFailure)
+            ReportStartFailure(m_startFailure);
         MessageBox::show(this, LocalText(m_state.Language, 2), LocalText(m_state.Language, message),
                          QMessageBox::Critical, QMessageBox::Ok);
         endProgram();

@@ -25,7 +25,10 @@ class Form1 : public QMainWindow {
     // Ends the program at once; tests replace it. Runs after any fatal message was closed.
     std::function<void()> EndProgram;
     bool hasEnded() const { return m_ended; }
-    // After a start that ended on a fatal condition: the line for standard error; else empty.
+    // Tells the caller, before the message box, why the start fails; prints on standard error unless
+    // tests replace it. The line names the program folder.
+    std::function<void(const QString& line)> ReportStartFailure;
+    // After a start that ended on a fatal condition: that line; else empty.
     const QString& startFailure() const { return m_startFailure; }
 
     void Form_Load();
