@@ -8,7 +8,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 deps=(test)
 [ "${QVX_FUZZ_SECONDS:-10}" != 0 ] && deps+=(fuzz)
 bash "$here/scripts/install-deps.sh" "${deps[@]}"
-jobs="$(nproc)"
+jobs="${QVX_JOBS:-$(nproc)}"
 build="${QVX_BUILD_DIR:-$here/build}"
 asan="${QVX_SANITIZE_BUILD_DIR:-$here/build-sanitize}"
 clang_build="${QVX_CLANG_BUILD_DIR:-$here/build-clang}"
