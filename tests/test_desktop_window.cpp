@@ -8,7 +8,11 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -135,6 +139,39 @@ class DesktopWindowTest : public QObject {
         QCOMPARE(w.geometry().topLeft(), placed.topLeft());
     }
 
+    // Qt's own texts follow the launcher's language: the standard buttons of message boxes and the
+    // context menu of text boxes.
+    void qtTextsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QList<int>>("entries");  // Language menu entries chosen in turn
+        QTest::addColumn<QStringList>("buttons"); // Yes, No, Cancel
+        QTest::addColumn<QString>("undo");        // the text box's Undo entry
+        QTest::newRow("English") << QList<int>{0} << QStringList{"&Yes", "&No", "Cancel"} << "&Undo";
+        QTest::newRow("Portuguese") << QList<int>{1} << QStringList{"&Sim", "&Não", "Cancelar"}
+                                    << "&Desfazer";
+        QTest::newRow("Spanish") << QList<int>{2} << QStringList{"&Sí", "&No", "Cancelar"} << "&Deshacer";
+        QTest::newRow("Spanish, then English")
+            << QList<int>{2, 0} << QStringList{"&Yes", "&No", "Cancel"} << "&Undo";
+    }
+    void qtTextsFollowTheLanguage()
+    {
+        QFETCH(QList<int>, entries);
+        QFETCH(QStringList, buttons);
+        QFETCH(QString, undo);
+        Launcher l;
+        Form1& w = l.start();
+        for (int entry : entries)
+            w.mLang[entry]->trigger();
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        const QStringList shown{box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::No)->text(),
+                                box.button(QMessageBox::Cancel)->text()};
+        QCOMPARE(shown, buttons);
+        QLineEdit edit;
+        const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        QCOMPARE(menu->actions().first()->text().section(QLatin1Char('\t'), 0, 0), undo);
+    }
+
     void titlesSortAsReadersExpect_data()
     {
         QTest::addColumn<int>("language");
@@ -142,7 +179,7 @@ class DesktopWindowTest : public QObject {
         QTest::addColumn<QStringList>("listed");
         const QStringList mixed{"Zebra Run", "Éclair Attack", "eagle Eye",
                                 "Apple Jam", "Eagle eye",     "ångström"};
-        const QStringList sorted{"ångström", "Apple Jam",      "eagle Eye",
+        const QStringList sorted{"ångström",  "Apple Jam",     "eagle Eye",
                                  "Eagle eye", "Éclair Attack", "Zebra Run"};
         for (int language = 0; language < 3; ++language)
             QTest::addRow("language %d", language) << language << mixed << sorted;

@@ -428,6 +428,7 @@ void Form1::FillGameList()
 void Form1::ApplyCaptions()
 {
     const quint8 lang = m_state.Language;
+    m_qtTranslation.use(lang);
     setWindowTitle(MainWindowTitle(m_state));
     mFile->setTitle(LocalText(lang, 100));
     mLanguage->setTitle(LocalText(lang, 101));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/AppState.h"
+#include "platform/core/QtTranslation.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -100,6 +101,7 @@ class Form1 : public QMainWindow {
 
     AppState& m_state;
     bool m_ended = false;
+    QtTranslation m_qtTranslation;
     QString m_startFailure;
 
     // The last snapshot decoded, so that filling the list twice decodes the first game's once.
