@@ -1,6 +1,6 @@
 #include "app/Form1.h"
-#include "app/core/AppState.h"
 #include "app/core/CommandLine.h"
+#include "model/AppState.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // What the emulator prints during a game run: kept in the last-game log under the XDG state folder,
 // replaced by each run, and never written through a link or into a FIFO.
-#include "app/core/AppState.h"
 #include "launch/core/GameOutput.h"
 #include "launch/core/LaunchCommand.h"
 #include "launch/frmGaming.h"
+#include "model/AppState.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/AppState.h"
+#include "model/AppState.h"
 #include "platform/core/QtTranslation.h"
 
 #include <QDateTime>
@@ -16,6 +16,8 @@ class QPushButton;
 class QRadioButton;
 
 namespace qvx {
+
+struct StartupChoices;
 
 // The main window: game list, details panel, menus; lives for the whole run.
 class Form1 : public QMainWindow {
@@ -34,6 +36,7 @@ class Form1 : public QMainWindow {
 
     void Form_Load();
     void LoadConfiguration();
+    void ShowStartupChoices(const StartupChoices& choices);
     void LoadGameCatalogue();
     void FillGameList();
     void ApplyCaptions();
