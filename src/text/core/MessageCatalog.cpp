@@ -7,9 +7,17 @@ namespace qvx {
 
 namespace {
 
+// Three named members rather than an array, so the rows need no inner braces.
 struct CatalogRow {
     int id;
-    const char16_t* text[3]; // English, Spanish, Portuguese
+    const char16_t* english;
+    const char16_t* spanish;
+    const char16_t* portuguese;
+
+    constexpr const char16_t* text(quint8 language) const
+    {
+        return language == 0 ? english : language == 1 ? spanish : portuguese;
+    }
 };
 
 // Texts are kept exactly: leading, trailing and repeated blanks belong to them.
@@ -199,7 +207,7 @@ QString LocalText(quint8 language, int id)
     if (row == kNoRow)
         return {};
     // The table is constant for the whole run, so the text can share its storage.
-    const char16_t* text = kCatalog[row].text[language];
+    const char16_t* text = kCatalog[row].text(language);
     return QString::fromRawData(reinterpret_cast<const QChar*>(text),
                                 static_cast<qsizetype>(std::char_traits<char16_t>::length(text)));
 }
