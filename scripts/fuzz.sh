@@ -36,8 +36,9 @@ targets=()
 if [ -n "${QVX_FUZZ_TARGETS:-}" ]; then
   read -r -a targets <<<"$QVX_FUZZ_TARGETS"
 else
-  for bin in "$build"/fuzz-bin/fuzz_*; do
-    [ -f "$bin" ] && [ -x "$bin" ] && targets+=("$(basename "$bin")")
+  # From the sources, so a binary left from a target that is gone is not run.
+  for src in "$here"/fuzz/fuzz_*.cpp; do
+    targets+=("$(basename "$src" .cpp)")
   done
 fi
 [ ${#targets[@]} -gt 0 ] || { echo "fuzz: no targets built"; exit 1; }
