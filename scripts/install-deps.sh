@@ -2,7 +2,7 @@
 # Installs what building, running and testing the launcher needs on Debian 12
 # (clang-14 with its runtime libraries and llvm-symbolizer for the fuzz targets).
 set -euo pipefail
-pkgs=(cmake g++ make qt6-base-dev qt6-image-formats-plugins libgl-dev xvfb xauth imagemagick x11-utils fonts-dejavu-core
+pkgs=(cmake g++ make qt6-base-dev qt6-image-formats-plugins libgl-dev xvfb xauth imagemagick x11-utils libx11-dev libxdamage-dev fonts-dejavu-core
   desktop-file-utils dpkg-dev file clang-14 libclang-rt-14-dev llvm-14)
 missing=()
 for p in "${pkgs[@]}"; do
