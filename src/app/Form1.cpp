@@ -1,8 +1,10 @@
 #include "app/Form1.h"
+#include "app/core/CommandLine.h"
 
 #include "app/Form3.h"
 #include "app/core/GameCatalogue.h"
 #include "app/core/MainWindowOps.h"
+#include "app/core/TitleOrder.h"
 #include "launch/core/LaunchCommand.h"
 #include "launch/frmGaming.h"
 #include "options/Form2.h"
@@ -14,6 +16,7 @@
 #include "text/core/MessageCatalog.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -30,6 +33,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdio>
 #include <future>
 
 // Resources of a static library are registered by hand.
@@ -76,6 +80,10 @@ Form1::Form1(AppState& state)
 {
     InitAppResources();
     EndProgram = [] { QCoreApplication::exit(0); };
+    ReportStartFailure = [](const QString& line) {
+        std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+    };
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvantix UI\u00AE"));
     setWindowIcon(QIcon(QPixmap::fromImage(ReadBuiltInPng(QStringLiteral(":/app/quorvantix.png")))));
@@ -86,6 +94,8 @@ Form1::Form1(AppState& state)
     ConnectSignals();
     InstallKeyPreview();
     resize(780, 540);
+    // Where the user left the window last time, when the store knows it.
+    restoreGeometry(LoadWindowGeometry());
 }
 
 void Form1::CreateLayout()
@@ -202,10 +212,14 @@ void Form1::CreateMenus()
     mFile = Named(bar->addMenu(QStringLiteral("&File")), "mFile");
     mLanguage = Named(mFile->addMenu(QStringLiteral("&Language")), "mLanguage");
     static const char* const kLangCaptions[3] = {"&English", "Portuguese", "&Spanish"};
+    // One language at a time: the entries are radio items.
+    auto* languages = new QActionGroup(mLanguage);
+    languages->setExclusive(true);
     for (int i = 0; i < 3; ++i) {
         mLang[i] = mLanguage->addAction(QLatin1String(kLangCaptions[i]));
         mLang[i]->setObjectName(QStringLiteral("mLang%1").arg(i));
         mLang[i]->setCheckable(true);
+        languages->addAction(mLang[i]);
     }
     mLang[0]->setChecked(true);
     mUIcolor = Named(mFile->addMenu(QStringLiteral("&UI Color")), "mUIcolor");
@@ -227,6 +241,15 @@ void Form1::CreateMenus()
     mHelp = Named(bar->addMenu(QStringLiteral("&Help")), "mHelp");
     mHomepage = Named(mHelp->addAction(QStringLiteral("&Quorvantix UI Homepage")), "mHomepage");
     mAbout = Named(mHelp->addAction(QStringLiteral("&About...")), "mAbout");
+    mAbout->setShortcut(QKeySequence(Qt::Key_F1));
+
+    // Ctrl+Q quits as the close box does, storing the preferences; Exit keeps its own meaning.
+    auto* quit = new QAction(this);
+    quit->setObjectName(QStringLiteral("actQuit"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setShortcutContext(Qt::WindowShortcut);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    addAction(quit);
 }
 
 void Form1::ConnectSignals()
@@ -291,6 +314,7 @@ void Form1::closeEvent(QCloseEvent* event)
 {
     if (!m_ended) {
         SavePreferences(m_state);
+        SaveWindowGeometry(saveGeometry());
         endProgram();
     }
     event->accept();
@@ -366,6 +390,9 @@ void Form1::LoadGameCatalogue()
     }
     if (result.outcome != CatalogueOutcome::Read) {
         const int message = result.outcome == CatalogueOutcome::EmulatorMissing ? 3 : 18;
+        m_startFailure = StartFailureText(result.outcome, m_state.ProgramFolder);
+        if (ReportStartFailure)
+            ReportStartFailure(m_startFailure);
         MessageBox::show(this, LocalText(m_state.Language, 2), LocalText(m_state.Language, message),
                          QMessageBox::Critical, QMessageBox::Ok);
         endProgram();
@@ -391,9 +418,9 @@ void Form1::FillGameList()
             listed.append(i);
     }
     // Titles that compare equal keep catalogue order.
-    std::stable_sort(listed.begin(), listed.end(), [this](int a, int b) {
-        return QString::compare(m_state.GameList[a].Title, m_state.GameList[b].Title, Qt::CaseInsensitive) <
-               0;
+    const TitleOrder before(m_state.Language);
+    std::stable_sort(listed.begin(), listed.end(), [this, &before](int a, int b) {
+        return before(m_state.GameList[a].Title, m_state.GameList[b].Title);
     });
     {
         const QSignalBlocker blocker(lstGames);
@@ -418,6 +445,7 @@ void Form1::FillGameList()
 void Form1::ApplyCaptions()
 {
     const quint8 lang = m_state.Language;
+    m_qtTranslation.use(lang);
     setWindowTitle(MainWindowTitle(m_state));
     mFile->setTitle(LocalText(lang, 100));
     mLanguage->setTitle(LocalText(lang, 101));

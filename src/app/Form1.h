@@ -2,6 +2,7 @@
 
 #include "model/AppState.h"
 #include "platform/core/FileLookup.h"
+#include "platform/core/QtTranslation.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -28,6 +29,11 @@ class Form1 : public QMainWindow {
     // Ends the program at once; tests replace it. Runs after any fatal message was closed.
     std::function<void()> EndProgram;
     bool hasEnded() const { return m_ended; }
+    // Tells the caller, before the message box, why the start fails; prints on standard error unless
+    // tests replace it. The line names the program folder.
+    std::function<void(const QString& line)> ReportStartFailure;
+    // After a start that ended on a fatal condition: that line; else empty.
+    const QString& startFailure() const { return m_startFailure; }
 
     void Form_Load();
     void LoadConfiguration();
@@ -103,6 +109,8 @@ class Form1 : public QMainWindow {
 
     AppState& m_state;
     bool m_ended = false;
+    QtTranslation m_qtTranslation;
+    QString m_startFailure;
 
     // The last snapshot decoded, so that filling the list twice decodes the first game's once.
     struct SnapshotKey {
