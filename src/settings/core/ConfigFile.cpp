@@ -22,7 +22,7 @@ const QString kGlobalHeader = QStringLiteral("[ Global ]");
 // none at all for a text that is already so.
 QString JoinLines(const QByteArray& bytes)
 {
-    QString text = DecodeText(bytes);
+    QString text = DecodeTextByLine(bytes);
     const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype n = text.size();
     qsizetype extra = 0;
@@ -106,14 +106,59 @@ bool StoreFolders(FolderSlots& folderSlots, const QString& value)
 bool StorePlayLog(AppState& state, const QString& value)
 {
     const QStringList records = SplitItems(value, QLatin1Char('*'));
+    int slot = 0;
     for (int k = 0; k < records.size(); ++k) {
         if (k >= kPlayLogSlots)
             return false;
         const QStringList parts = records[k].split(QLatin1Char(','));
         if (parts.size() < 3)
             return false;
-        state.PlayLog[k] = PlayLogEntry{parts[0], parts[1], parts[2]};
+        // A record without a game name is dropped: in a slot it would end the log there and the
+        // good records after it would be lost at the next write.
+        if (parts[0].isEmpty())
+            continue;
+        state.PlayLog[slot++] = PlayLogEntry{parts[0], parts[1], parts[2]};
     }
+    return true;
+}
+
+// rest begins with a double quote: the length of the quoted value up to the first closing quote
+// that only blanks, or blanks and a ";" comment, follow; -1 when there is no such quote.
+qsizetype QuotedValueLength(QStringView rest)
+{
+    for (qsizetype close = rest.indexOf(u'"', 1); close >= 0; close = rest.indexOf(u'"', close + 1)) {
+        qsizetype after = close + 1;
+        while (after < rest.size() && rest[after].isSpace())
+            ++after;
+        if (after == rest.size() || rest[after] == u';')
+            return close + 1;
+    }
+    return -1;
+}
+
+// A line "Name = "..."" is a setting whatever the quotes hold ("[", ";", "=" included): name and
+// the quoted value, quotes kept as they belong to the value. false for any other line.
+bool QuotedSetting(QStringView line, QStringView& name, QStringView& value)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return false;
+    name = line.left(eq).trimmed();
+    if (name.isEmpty())
+        return false;
+    // Launcher keys and headers never read as settings.
+    for (const QChar c : name)
+        if (c == u';' || c == u'"' || c == u'[')
+            return false;
+    qsizetype open = eq + 1;
+    while (open < line.size() && line[open].isSpace())
+        ++open;
+    if (open >= line.size() || line[open] != u'"')
+        return false;
+    const qsizetype length = QuotedValueLength(line.mid(open));
+    if (length < 0)
+        return false;
+    value = line.mid(open, length);
     return true;
 }
 
@@ -178,6 +223,15 @@ bool ApplyLine(AppState& state, QStringView line, const ConfigReaderHooks& hooks
     for (qsizetype i = 0, n = line.size(); i < n && semicolon < 0; ++i) {
         semicolon = chars[i] == u';' ? i : -1;
         markerChar = markerChar || chars[i] == u'\u00AE';
+    }
+    if (line.contains(u'"')) {
+        QStringView name, value;
+        if (QuotedSetting(line, name, value)) {
+            const int index = state.Settings.IndexOfName(name.toString());
+            if (index >= 0)
+                state.Settings.last().Entries[index].Value = value.toString();
+            return true;
+        }
     }
     if (semicolon < 0 && !markerChar)
         return ApplyPart(state, line);
@@ -326,15 +380,39 @@ void AppendDecoration(Utf8Builder& out, const char* title)
     out.add(QLatin1StringView("\r\n;****\r\n"));
 }
 
-void AppendFolders(Utf8Builder& out, const char* key, const FolderSlots& folderSlots)
+// A folder the line cannot carry is left out of it rather than break the list.
+void AppendFolders(Utf8Builder& out, const char* key, const FolderSlots& folderSlots, int list)
 {
-    out.add(QLatin1StringView(key));
+    bool first = true;
     for (int k = 1; k <= 3 && !folderSlots[k].isEmpty(); ++k) {
-        if (k > 1)
-            out.add(QLatin1StringView("*"));
+        if (!FolderEntryCanBeStored(folderSlots[k], list))
+            continue;
+        out.add(first ? QLatin1StringView(key) : QLatin1StringView("*"));
         out.add(folderSlots[k]);
+        first = false;
     }
-    out.crLf();
+    if (!first)
+        out.crLf();
+}
+
+// A game whose name the line cannot carry is left out of it; its record stays in memory.
+void AppendPlayLog(Utf8Builder& out, const AppState& state)
+{
+    bool first = true;
+    for (int k = 0; k < kPlayLogSlots && !state.PlayLog[k].Game.isEmpty(); ++k) {
+        const PlayLogEntry& entry = state.PlayLog[k];
+        if (!PlayLogNameCanBeStored(entry.Game))
+            continue;
+        out.add(first ? QLatin1StringView(";GameTimeLog=") : QLatin1StringView("*"));
+        out.add(entry.Game);
+        out.add(QLatin1StringView(","));
+        out.add(entry.Count);
+        out.add(QLatin1StringView(","));
+        out.add(entry.Seconds);
+        first = false;
+    }
+    if (!first)
+        out.crLf();
 }
 
 QByteArray BuildConfigBytes(const AppState& state)
@@ -359,7 +437,7 @@ QByteArray BuildConfigBytes(const AppState& state)
     out.crLf();
     for (int i = 0; i < kGeneralCount; ++i) {
         const QString& value = global.Entries[i].Value;
-        if (!value.isEmpty() && value != defaults.Entries[i].Value)
+        if (!value.isEmpty() && value != defaults.Entries[i].Value && ValueCanBeStored(value))
             out.addSetting(defaults.Entries[i].Name, value);
     }
 
@@ -368,8 +446,11 @@ QByteArray BuildConfigBytes(const AppState& state)
     out.crLf();
     for (int i = kFirstInput; i < kEntryCount; ++i) {
         const QString& value = global.Entries[i].Value;
+        // A value the file cannot carry is left out, as if it were not set.
         const QString& candidate =
-            (!value.isEmpty() && value != defaults.Entries[i].Value) ? value : defaults.Entries[i].Value;
+            (!value.isEmpty() && value != defaults.Entries[i].Value && ValueCanBeStored(value))
+                ? value
+                : defaults.Entries[i].Value;
         // An input the user cleared is written as "NONE": left out, the emulator and the next
         // start would fall back to the default assignment and the clearing would be lost.
         const bool clearedByUser = candidate == value && defaults.Entries[i].Value != kNone;
@@ -385,10 +466,10 @@ QByteArray BuildConfigBytes(const AppState& state)
         out.add(game.Name == QLatin1String("Global") ? QLatin1StringView(" ] \r\n\r\n")
                                                      : QLatin1StringView(" ]\r\n\r\n"));
         for (int i = 0; i < kCrosshairs; ++i)
-            if (!game.Entries[i].Value.isEmpty())
+            if (!game.Entries[i].Value.isEmpty() && ValueCanBeStored(game.Entries[i].Value))
                 out.addSetting(defaults.Entries[i].Name, game.Entries[i].Value);
         // A game's own Vsync follows its other settings, so that it is not lost.
-        if (!game.Entries[kVsync].Value.isEmpty())
+        if (!game.Entries[kVsync].Value.isEmpty() && ValueCanBeStored(game.Entries[kVsync].Value))
             out.addSetting(defaults.Entries[kVsync].Name, game.Entries[kVsync].Value);
     }
 
@@ -401,26 +482,10 @@ QByteArray BuildConfigBytes(const AppState& state)
         out.addNumber(state.Language);
         out.crLf();
     }
-    if (!state.RomPaths[1].isEmpty())
-        AppendFolders(out, ";ROMpaths=", state.RomPaths);
-    if (!state.SnapPaths[1].isEmpty())
-        AppendFolders(out, ";SNAPpaths=", state.SnapPaths);
-    if (!state.IconPaths[1].isEmpty())
-        AppendFolders(out, ";ICONpaths=", state.IconPaths);
-    if (!state.PlayLog[0].Game.isEmpty()) {
-        out.add(QLatin1StringView(";GameTimeLog="));
-        for (int k = 0; k < kPlayLogSlots && !state.PlayLog[k].Game.isEmpty(); ++k) {
-            const PlayLogEntry& entry = state.PlayLog[k];
-            if (k > 0)
-                out.add(QLatin1StringView("*"));
-            out.add(entry.Game);
-            out.add(QLatin1StringView(","));
-            out.add(entry.Count);
-            out.add(QLatin1StringView(","));
-            out.add(entry.Seconds);
-        }
-        out.crLf();
-    }
+    AppendFolders(out, ";ROMpaths=", state.RomPaths, 0);
+    AppendFolders(out, ";SNAPpaths=", state.SnapPaths, 1);
+    AppendFolders(out, ";ICONpaths=", state.IconPaths, 2);
+    AppendPlayLog(out, state);
     if (global.InputMethod != 0) {
         out.add(QLatin1StringView(";InputMethod="));
         out.addNumber(global.InputMethod);
@@ -436,6 +501,57 @@ QByteArray BuildConfigBytes(const AppState& state)
 void FailConfigWritesAfter(qint64 bytes)
 {
     g_failWriteAfter = bytes;
+}
+
+namespace {
+
+bool HoldsLineBreak(QStringView text)
+{
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
+// The reader looks for these keys anywhere in a line, in this order: a folder or game name that
+// holds a key looked for before its own would make its line read as that key.
+const char* const kListKeys[3] = {";ROMpaths=", ";SNAPpaths=", ";ICONpaths="};
+
+bool HoldsListKeyBefore(QStringView text, int list)
+{
+    for (int k = 0; k < list && k < 3; ++k)
+        if (text.contains(QLatin1StringView(kListKeys[k]), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool ValueCanBeStored(const QString& value)
+{
+    if (value.isEmpty())
+        return true;
+    // Text that UTF-8 cannot carry (a lone surrogate) would read back changed.
+    if (!QStringView(value).isValidUtf16() || HoldsLineBreak(value))
+        return false;
+    if (value.front().isSpace() || value.back().isSpace())
+        return false; // the reader trims the value
+    if (value.front() == u'"') {
+        const qsizetype length = QuotedValueLength(value);
+        if (length >= 0)
+            return length == value.size();
+    }
+    return !value.contains(u';') && !value.contains(u'=') && !value.contains(QStringView(u"[ ")) &&
+           !value.contains(kMarker, Qt::CaseInsensitive);
+}
+
+bool FolderEntryCanBeStored(const QString& folder, int list)
+{
+    return !folder.isEmpty() && QStringView(folder).isValidUtf16() && !HoldsLineBreak(folder) &&
+           !folder.contains(u'*') && !HoldsListKeyBefore(folder, list);
+}
+
+bool PlayLogNameCanBeStored(const QString& game)
+{
+    return !game.isEmpty() && QStringView(game).isValidUtf16() && !HoldsLineBreak(game) &&
+           !game.contains(u'*') && !game.contains(u',') && !HoldsListKeyBefore(game, 3);
 }
 
 QString ConfigFolderPath(const AppState& state)

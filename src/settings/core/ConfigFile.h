@@ -31,6 +31,18 @@ bool ReadTextFileLines(const QString& path, QString& text);
 // The value part of a setting line: the second of exactly two "="-parts, trimmed; else empty.
 QString ParseSettingValue(const QString& line);
 
+// What the file format can carry: a value written as "Name = value" reads back as exactly that
+// value (a quoted value is read whole, whatever the quotes hold; line breaks are never carried).
+// The empty value, which means "not set", always can.
+bool ValueCanBeStored(const QString& value);
+// A folder of list 0 (ROMs), 1 (snapshots) or 2 (icons) that its ";...paths=" line can carry:
+// not empty, no "*" (the list separator), no line break, nothing that makes the line read as
+// another launcher key.
+bool FolderEntryCanBeStored(const QString& folder, int list);
+// A game name that the ";GameTimeLog=" line can carry: not empty, no "*" or "," (the record
+// separators), no line break, nothing that makes the line read as another launcher key.
+bool PlayLogNameCanBeStored(const QString& game);
+
 // Takes the whole file apart into state (settings, sections, folders, play log, preferences).
 ConfigParseOutcome ParseConfigText(AppState& state, const QString& text, const ConfigReaderHooks& hooks = {});
 
