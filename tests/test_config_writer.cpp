@@ -9,6 +9,12 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace qvx;
 
 namespace {
@@ -38,8 +44,6 @@ QString LauncherTail(const QString& text)
 class ConfigWriterTest : public QObject {
     Q_OBJECT
   private slots:
-    void cleanup() { FailConfigWritesAfter(-1); }
-
     void defaultsAloneMatchTheFixture()
     {
         const QByteArray fixture = DefaultsFixture();
@@ -466,29 +470,69 @@ class ConfigWriterTest : public QObject {
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("Config/Quorvantix.ini.bak"))));
     }
 
+    // A file size limit (a real write error, part way or at once) in a child process: the
+    // write fails, the previous file stays byte for byte and no temporary file is left.
     void writeErrorPartWayKeepsThePreviousFile_data()
     {
-        QTest::addColumn<qint64>("failAfter");
+        QTest::addColumn<qint64>("limit");
         QTest::newRow("nothing written") << qint64(0);
         QTest::newRow("part of the text") << qint64(200);
+        QTest::newRow("all but the last bytes") << qint64(DefaultsFixture().size() - 3);
     }
     void writeErrorPartWayKeepsThePreviousFile()
     {
-        QFETCH(qint64, failAfter);
+        QFETCH(qint64, limit);
         QTemporaryDir dir;
         const QString ini = dir.filePath(QStringLiteral("Config/Quorvantix.ini"));
         const QByteArray previous = "; previous settings\r\nXResolution = 640\r\n";
         test::WriteFile(ini, previous);
         AppState state = test::MakeState(dir.path());
-        FailConfigWritesAfter(failAfter);
-        QVERIFY(!WriteConfigFile(state));
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead of ending the process
+            const struct rlimit rl {
+                rlim_t(limit), rlim_t(limit)
+            };
+            if (::setrlimit(RLIMIT_FSIZE, &rl) != 0)
+                ::_exit(3);
+            FileWrite result = FileWrite::Written;
+            WriteConfigFile(state, &result);
+            ::_exit(result == FileWrite::Failed ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
         QCOMPARE(test::ReadFile(ini), previous);
         QCOMPARE(ConfigFolderEntries(dir.path()), QStringList{QStringLiteral("Quorvantix.ini")});
 
-        FailConfigWritesAfter(-1);
         QVERIFY(WriteConfigFile(state));
         QCOMPARE(test::ReadFile(ini), DefaultsFixture());
         QCOMPARE(ConfigFolderEntries(dir.path()), QStringList{QStringLiteral("Quorvantix.ini")});
+    }
+
+    // The new file takes the owner and permissions of the file it replaces.
+    void replacedFileKeepsOwnerAndPermissions()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("Config/Quorvantix.ini"));
+        test::WriteFile(ini, "old");
+        const QByteArray name = QFile::encodeName(ini);
+        QCOMPARE(::chmod(name.constData(), 0640), 0);
+        const bool root = ::geteuid() == 0;
+        if (root)
+            QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+        AppState state = test::MakeState(dir.path());
+        QVERIFY(WriteConfigFile(state));
+        QCOMPARE(test::ReadFile(ini), DefaultsFixture());
+        struct stat info;
+        QCOMPARE(::stat(name.constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0640));
+        if (root) {
+            QCOMPARE(info.st_uid, uid_t(65534));
+            QCOMPARE(info.st_gid, gid_t(65534));
+        }
     }
 };
 

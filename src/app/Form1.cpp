@@ -325,7 +325,7 @@ void Form1::Form_Load()
     ApplyCaptions();
 }
 
-void Form1::LoadConfiguration()
+ConfigReaderHooks Form1::ReaderHooks()
 {
     ConfigReaderHooks hooks;
     hooks.selectGameListOption = [this](int index) {
@@ -333,8 +333,25 @@ void Form1::LoadConfiguration()
             optGames[index]->setChecked(true);
     };
     hooks.checkLanguageEntry = [this](int entry) { checkLanguageEntry(entry); };
-    LoadConfigFile(m_state, hooks);
+    return hooks;
+}
+
+void Form1::LoadConfiguration()
+{
+    LoadConfigFile(m_state, ReaderHooks());
     LoadGameCatalogue();
+}
+
+void Form1::ReloadConfigurationIfWanted()
+{
+    // The options dialog found the file changed by another program and the user chose to read it.
+    if (!m_state.ConfigReloadWanted)
+        return;
+    m_state.ConfigReloadWanted = false;
+    ReloadConfigFile(m_state, ReaderHooks());
+    ScanRomFolders(m_state);
+    FillGameList();
+    ApplyCaptions();
 }
 
 void Form1::LoadGameCatalogue()
@@ -533,6 +550,7 @@ void Form1::cmdConfGame_Click()
     m_state.ConfigTarget = static_cast<quint8>(game);
     Form2 dialog(m_state, this); // places itself over this window
     dialog.exec();
+    ReloadConfigurationIfWanted();
 }
 
 void Form1::mConfig_Click()
@@ -545,6 +563,7 @@ void Form1::mConfig_Click()
         FillGameList();
         m_state.SettingsChanged = false;
     }
+    ReloadConfigurationIfWanted();
 }
 
 void Form1::checkLanguageEntry(int entry)

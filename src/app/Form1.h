@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/AppState.h"
+#include "settings/core/ConfigFile.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -28,6 +29,8 @@ class Form1 : public QMainWindow {
 
     void Form_Load();
     void LoadConfiguration();
+    void ReloadConfigurationIfWanted();
+    ConfigReaderHooks ReaderHooks();
     void LoadGameCatalogue();
     void FillGameList();
     void ApplyCaptions();

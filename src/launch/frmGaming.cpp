@@ -3,8 +3,10 @@
 #include "launch/Form4.h"
 #include "launch/core/ErrorLog.h"
 #include "launch/core/GameClock.h"
+#include "platform/MessageBox.h"
 #include "platform/WindowPlacement.h"
 #include "platform/core/FileLookup.h"
+#include "settings/core/ConfigFile.h"
 #include "settings/core/Preferences.h"
 #include "text/core/MessageCatalog.h"
 
@@ -179,14 +181,23 @@ void frmGaming::EmulatorError(QProcess::ProcessError error)
         EndGameRun(false);
 }
 
+void frmGaming::StorePlayLog()
+{
+    // The play time reaches the file now, so a later crash or another launcher cannot lose it.
+    if (StorePlayLogInConfigFile(m_state) != FileWrite::Written)
+        MessageBox::show(this, LocalText(m_state.Language, 2),
+                         LocalText(m_state.Language, 203).arg(ConfigFilePath(m_state)), QMessageBox::Critical,
+                         QMessageBox::Ok);
+}
+
 void frmGaming::EndGameRun(bool started)
 {
     m_running = false;
     m_clock.stop();
     ShowElapsedTime();
     // A game that never started is no game run, whatever the clock says.
-    if (started)
-        RecordGameRun(m_state, m_state.LaunchInfo.RomName, m_startTime);
+    if (started && RecordGameRun(m_state, m_state.LaunchInfo.RomName, m_startTime))
+        StorePlayLog();
 
     QString logPath = m_state.Path(QStringLiteral("error.log"));
     if (!FileExists(logPath)) {

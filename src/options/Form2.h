@@ -68,6 +68,7 @@ class Form2 : public QDialog {
     void lblGameDef_Click();
     void CollectPendingValues();
     void SetPending(const char* name, const QString& value);
+    bool ConfirmReplacingConfigFile();
     bool WriteSettingsFiles();
 
     // Folders page.

@@ -1,13 +1,13 @@
 #include "settings/core/ConfigFile.h"
 
 #include "platform/core/FileLookup.h"
+#include "platform/core/SafeFile.h"
 #include "platform/core/TextCodec.h"
 #include "settings/core/SettingsOps.h"
 #include "text/core/MessageCatalog.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <cstring>
+#include <vector>
 
 namespace qvx {
 
@@ -63,13 +63,21 @@ QString JoinLines(const QByteArray& bytes)
     return out;
 }
 
-bool ReadWholeFile(const QString& path, QByteArray& bytes)
+bool HoldsLineBreak(QStringView text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
+// The reader looks for these keys anywhere in a line, in this order: a folder or game name that
+// holds a key looked for before its own would make its line read as that key.
+const char* const kListKeys[3] = {";ROMpaths=", ";SNAPpaths=", ";ICONpaths="};
+
+bool HoldsListKeyBefore(QStringView text, int list)
+{
+    for (int k = 0; k < list && k < 3; ++k)
+        if (text.contains(QLatin1StringView(kListKeys[k]), Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 // An empty value holds no items, as a split of nothing yields none.
@@ -276,26 +284,6 @@ bool ApplyLine(AppState& state, QStringView line, const ConfigReaderHooks& hooks
     return ApplyPart(state, semicolon < 0 ? line : line.left(semicolon));
 }
 
-qint64 g_failWriteAfter = -1;
-
-// Unfinished writes leave no temporary file: QSaveFile removes it when not committed.
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (g_failWriteAfter >= 0) {
-        file.write(bytes.left(g_failWriteAfter));
-        file.cancelWriting();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
 // The file's UTF-8 bytes built in place: plain ASCII texts, nearly all of them, are copied
 // byte by byte into room kept ahead.
 class Utf8Builder {
@@ -496,30 +484,140 @@ QByteArray BuildConfigBytes(const AppState& state)
     return out.take();
 }
 
-} // namespace
-
-void FailConfigWritesAfter(qint64 bytes)
+// The ";GameTimeLog=" line as the writer writes it, without its line end; empty when no record
+// can be written.
+QByteArray PlayLogLine(const AppState& state)
 {
-    g_failWriteAfter = bytes;
+    Utf8Builder out(64 * kPlayLogSlots);
+    AppendPlayLog(out, state);
+    QByteArray line = out.take();
+    line.chop(2);
+    return line;
 }
 
-namespace {
+// The launcher keys that the writer puts before the play-log line, and the one after it.
+const char* const kKeysBeforePlayLog[] = {
+    ";GameListPref=", ";QFELanguage=", ";ROMpaths=", ";SNAPpaths=", ";ICONpaths="};
 
-bool HoldsLineBreak(QStringView text)
+struct FileLine {
+    qsizetype start;
+    qsizetype length;    // without the line end
+    qsizetype endLength; // 0 to 2
+    QString text;        // decoded as the reader decodes it
+};
+
+// The file's lines with their own line ends (CR LF, LF, CR or none at the end of the file).
+std::vector<FileLine> SplitFileLines(const QByteArray& bytes)
 {
-    return text.contains(u'\r') || text.contains(u'\n');
+    std::vector<FileLine> lines;
+    const qsizetype n = bytes.size();
+    for (qsizetype start = 0; start < n;) {
+        qsizetype end = start;
+        while (end < n && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        qsizetype endLength = end < n ? 1 : 0;
+        if (end + 1 < n && bytes[end] == '\r' && bytes[end + 1] == '\n')
+            endLength = 2;
+        lines.push_back(
+            FileLine{start, end - start, endLength, DecodeTextByLine(bytes.mid(start, end - start))});
+        start = end + endLength;
+    }
+    return lines;
 }
 
-// The reader looks for these keys anywhere in a line, in this order: a folder or game name that
-// holds a key looked for before its own would make its line read as that key.
-const char* const kListKeys[3] = {";ROMpaths=", ";SNAPpaths=", ";ICONpaths="};
-
-bool HoldsListKeyBefore(QStringView text, int list)
+// How the reader takes a line: a quoted setting is never a launcher line; the folder keys are
+// looked for before the play-log key.
+bool IsQuotedSetting(QStringView line)
 {
-    for (int k = 0; k < list && k < 3; ++k)
-        if (text.contains(QLatin1StringView(kListKeys[k]), Qt::CaseInsensitive))
-            return true;
-    return false;
+    QStringView name, value;
+    return line.contains(u'"') && QuotedSetting(line, name, value);
+}
+
+bool HasKey(QStringView line, const char* key)
+{
+    return line.contains(QLatin1StringView(key), Qt::CaseInsensitive);
+}
+
+bool IsPlayLogLine(QStringView line)
+{
+    if (IsQuotedSetting(line) || HoldsListKeyBefore(line, 3))
+        return false;
+    return HasKey(line, ";GameTimeLog=");
+}
+
+// Where a missing play-log line goes: after the launcher lines the writer puts before it, else
+// before the input method line, else after the launcher block's decoration, else at the end of
+// the file before its closing empty lines.
+qsizetype PlayLogInsertLine(const std::vector<FileLine>& lines)
+{
+    qsizetype after = -1, inputMethod = -1, decoration = -1;
+    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
+        const QString& text = lines[i].text;
+        if (IsQuotedSetting(text))
+            continue;
+        for (const char* key : kKeysBeforePlayLog)
+            if (HasKey(text, key))
+                after = i;
+        if (inputMethod < 0 && HasKey(text, ";InputMethod="))
+            inputMethod = i;
+        if (text == QLatin1String(";*** QFE configuration") && i + 1 < qsizetype(lines.size()) &&
+            lines[i + 1].text == QLatin1String(";****"))
+            decoration = i + 1;
+    }
+    if (after >= 0)
+        return after + 1;
+    if (inputMethod >= 0)
+        return inputMethod;
+    if (decoration >= 0)
+        return decoration + 1;
+    qsizetype end = qsizetype(lines.size());
+    while (end > 0 && lines[end - 1].text.isEmpty())
+        --end;
+    return end;
+}
+
+// bytes with its play-log line replaced by line (every later play-log line dropped), or line
+// added where the writer puts it; every other byte as it was.
+QByteArray WithPlayLogLine(const QByteArray& bytes, const QByteArray& line)
+{
+    const std::vector<FileLine> lines = SplitFileLines(bytes);
+    qsizetype first = -1;
+    std::vector<bool> drop(lines.size(), false);
+    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
+        if (!IsPlayLogLine(lines[i].text))
+            continue;
+        if (first < 0 && !line.isEmpty())
+            first = i;
+        else
+            drop[i] = true;
+    }
+    const qsizetype insertAt = first < 0 && !line.isEmpty() ? PlayLogInsertLine(lines) : -1;
+    // The new line ends as the lines around it do.
+    QByteArray lineEnd = "\r\n";
+    for (const FileLine& l : lines)
+        if (l.endLength > 0) {
+            lineEnd = bytes.mid(l.start + l.length, l.endLength);
+            break;
+        }
+    QByteArray out;
+    out.reserve(bytes.size() + line.size() + 2);
+    for (qsizetype i = 0; i <= qsizetype(lines.size()); ++i) {
+        if (i == insertAt) {
+            if (i > 0 && lines[i - 1].endLength == 0)
+                out += lineEnd; // the last line had no line end
+            out += line + lineEnd;
+        }
+        if (i == qsizetype(lines.size()))
+            break;
+        const FileLine& l = lines[i];
+        if (drop[i])
+            continue;
+        if (i == first)
+            out += line + bytes.mid(l.start + l.length, l.endLength);
+        else
+            out += bytes.mid(l.start, l.length + l.endLength);
+    }
+    return out;
 }
 
 } // namespace
@@ -594,7 +692,7 @@ QString ConfigBackupPath(const AppState& state)
 bool ReadTextFileLines(const QString& path, QString& text)
 {
     QByteArray bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (ReadRegularFile(path, bytes) != FileRead::Read)
         return false;
     text = JoinLines(bytes);
     return true;
@@ -632,18 +730,44 @@ ConfigParseOutcome ParseConfigText(AppState& state, const QString& text, const C
 
 void LoadConfigFile(AppState& state, const ConfigReaderHooks& hooks)
 {
-    QString path = ConfigFilePath(state);
-    if (!FileExists(path)) {
+    state.ConfigStamp = {};
+    state.ConfigBackupMissing = false;
+    QByteArray bytes;
+    // A FIFO, socket, device or folder in the file's place is never opened: it counts as missing.
+    switch (ReadRegularFile(ConfigFilePath(state), bytes, &state.ConfigStamp)) {
+    case FileRead::Missing:
         RestoreDefaultInputs(state);
         return;
-    }
-    QByteArray bytes;
-    if (!ReadWholeFile(path, bytes))
+    case FileRead::Failed:
         return; // an unreadable file must not replace a good backup with nothing
+    case FileRead::Read:
+        break;
+    }
     const ConfigParseOutcome outcome = ParseConfigText(state, JoinLines(bytes), hooks);
-    // A file this launcher did not write, or could not read to its end, is kept before it is replaced.
+    // A file this launcher did not write, or could not read to its end, is kept before it is
+    // replaced: as a new regular file, never through a link left at the backup's name.
     if (!outcome.markerFound || outcome.failed)
-        WriteBytes(ConfigBackupPath(state), bytes);
+        state.ConfigBackupMissing =
+            ReplaceFile(ConfigBackupPath(state), bytes, LinkRule::ReplaceLink) != FileWrite::Written;
+}
+
+void ReloadConfigFile(AppState& state, const ConfigReaderHooks& hooks)
+{
+    state.Settings.Reset();
+    LoadBuiltInDefaults(state);
+    for (FolderSlots* folderSlots : {&state.RomPaths, &state.SnapPaths, &state.IconPaths})
+        for (int k = 1; k < kFolderSlots; ++k)
+            (*folderSlots)[k].clear();
+    state.PlayLog = {};
+    state.Language = 0;
+    // 9 tells the option's click handler that the reader, not the user, selects it.
+    state.GameListPref = 9;
+    if (hooks.selectGameListOption)
+        hooks.selectGameListOption(0);
+    state.GameListPref = 0;
+    if (hooks.checkLanguageEntry)
+        hooks.checkLanguageEntry(LanguageMenuEntry(0));
+    LoadConfigFile(state, hooks);
 }
 
 QString BuildConfigText(const AppState& state)
@@ -651,13 +775,63 @@ QString BuildConfigText(const AppState& state)
     return QString::fromUtf8(BuildConfigBytes(state));
 }
 
-bool WriteConfigFile(const AppState& state)
+bool WriteConfigFile(AppState& state, FileWrite* result)
 {
+    FileWrite outcome = FileWrite::Failed;
     // The folder is not created here: a missing Config folder is a failure the caller survives.
     const QString folder = ConfigFolderPath(state);
-    if (folder.isEmpty())
+    if (!folder.isEmpty())
+        outcome = ReplaceFile(ConfigFileIn(folder), BuildConfigBytes(state), LinkRule::FollowUserLink,
+                              &state.ConfigStamp);
+    if (result)
+        *result = outcome;
+    return outcome == FileWrite::Written;
+}
+
+bool ConfigFileChangedOnDisk(const AppState& state)
+{
+    return CurrentFileStamp(ConfigFilePath(state)) != state.ConfigStamp;
+}
+
+bool RetryConfigBackup(AppState& state)
+{
+    if (!state.ConfigBackupMissing)
+        return true;
+    QByteArray bytes;
+    FileStamp stamp;
+    // Only the file as it was read is the one the backup must keep.
+    if (ReadRegularFile(ConfigFilePath(state), bytes, &stamp) != FileRead::Read || stamp != state.ConfigStamp)
         return false;
-    return WriteBytes(ConfigFileIn(folder), BuildConfigBytes(state));
+    state.ConfigBackupMissing =
+        ReplaceFile(ConfigBackupPath(state), bytes, LinkRule::ReplaceLink) != FileWrite::Written;
+    return !state.ConfigBackupMissing;
+}
+
+FileWrite StorePlayLogInConfigFile(AppState& state)
+{
+    const QString path = ConfigFilePath(state);
+    QByteArray bytes;
+    FileStamp before;
+    switch (ReadRegularFile(path, bytes, &before)) {
+    case FileRead::Missing: {
+        FileWrite result = FileWrite::Failed;
+        WriteConfigFile(state, &result);
+        return result;
+    }
+    case FileRead::Failed:
+        return FileWrite::Failed;
+    case FileRead::Read:
+        break;
+    }
+    const QByteArray updated = WithPlayLogLine(bytes, PlayLogLine(state));
+    if (updated == bytes)
+        return FileWrite::Written;
+    FileStamp after;
+    const FileWrite result = ReplaceFile(path, updated, LinkRule::FollowUserLink, &after);
+    // A change someone else made since the last read stays noticed by the next Save.
+    if (result == FileWrite::Written && before == state.ConfigStamp)
+        state.ConfigStamp = after;
+    return result;
 }
 
 } // namespace qvx

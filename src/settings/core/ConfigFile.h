@@ -46,18 +46,33 @@ bool PlayLogNameCanBeStored(const QString& game);
 // Takes the whole file apart into state (settings, sections, folders, play log, preferences).
 ConfigParseOutcome ParseConfigText(AppState& state, const QString& text, const ConfigReaderHooks& hooks = {});
 
-// Start-up's reading step: reads and parses the file, copies a foreign or failed file to the
-// backup name; with no file, gives the global section the default inputs.
+// Start-up's reading step: reads and parses the file (only a regular file or a link to one; anything
+// else counts as missing), copies a foreign or failed file to the backup name as a new regular
+// file; with no file, gives the global section the default inputs. Notes the file's stamp, and
+// whether a needed backup could not be made.
 void LoadConfigFile(AppState& state, const ConfigReaderHooks& hooks = {});
+
+// Empties the table, folders, play log and preferences, then reads the file again as at start-up.
+void ReloadConfigFile(AppState& state, const ConfigReaderHooks& hooks = {});
 
 // The exact text that WriteConfigFile writes.
 QString BuildConfigText(const AppState& state);
 
-// Replaces the configuration file atomically; false (and the old file whole) on any failure.
-bool WriteConfigFile(const AppState& state);
+// Replaces the configuration file atomically; false (and the old file whole) on any failure,
+// whose kind goes to result. Notes the stamp of what it wrote.
+bool WriteConfigFile(AppState& state, FileWrite* result = nullptr);
 
-// Test seam: with bytes >= 0 every file write of this module stops after that many bytes and
-// fails as a full disk would; -1 restores normal writing.
-void FailConfigWritesAfter(qint64 bytes);
+// The file on disk is no longer the one this launcher last read or wrote (another launcher or
+// program changed it).
+bool ConfigFileChangedOnDisk(const AppState& state);
+
+// Makes the backup copy that start-up could not make, from the file as it was read; true when
+// no backup is missing any longer.
+bool RetryConfigBackup(AppState& state);
+
+// After a recorded game run: the file on disk gets the play log. Only its ";GameTimeLog=" line
+// changes (added where the writer puts it when there is none); every other byte stays as it is
+// on disk now. With no file yet, the whole file is written.
+FileWrite StorePlayLogInConfigFile(AppState& state);
 
 } // namespace qvx

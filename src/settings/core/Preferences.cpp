@@ -54,11 +54,11 @@ void SavePreferences(const AppState& state)
     store.sync();
 }
 
-void RecordGameRun(AppState& state, const QString& romName, const QDateTime& start)
+bool RecordGameRun(AppState& state, const QString& romName, const QDateTime& start)
 {
     const qint64 seconds = start.secsTo(state.Now());
     if (seconds <= 20)
-        return;
+        return false;
 
     int slot = 0;
     bool found = false;
@@ -75,6 +75,7 @@ void RecordGameRun(AppState& state, const QString& romName, const QDateTime& sta
         state.PlayLog[slot] =
             PlayLogEntry{romName, QStringLiteral("1"), QString::number(qMin(seconds, kIntMax))};
     SavePreferences(state);
+    return true;
 }
 
 } // namespace qvx

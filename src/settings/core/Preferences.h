@@ -9,7 +9,7 @@ namespace qvx {
 void SavePreferences(const AppState& state);
 
 // Adds a game run that started at start and ends now (state.Now()) to the play log when it
-// lasted more than 20 seconds, then stores the preferences.
-void RecordGameRun(AppState& state, const QString& romName, const QDateTime& start);
+// lasted more than 20 seconds, then stores the preferences. true when the run counted.
+bool RecordGameRun(AppState& state, const QString& romName, const QDateTime& start);
 
 } // namespace qvx
