@@ -3,7 +3,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTest>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace qvx;
 
@@ -99,6 +106,101 @@ class FileLookupTest : public QObject {
         QVERIFY(!cache.get(missing).exists());
         QString viaLookup = roms + QStringLiteral("/one.zip");
         QVERIFY(FileExists(viaLookup, &cache));
+    }
+
+    // Only regular files, or links to them, are files: a FIFO would block whoever opens it, and
+    // sockets, devices and dangling links hold nothing to read.
+    void onlyRegularFilesCount_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("regular file") << "file" << true;
+        QTest::newRow("link to a regular file") << "link" << true;
+        QTest::newRow("FIFO") << "fifo" << false;
+        QTest::newRow("socket") << "socket" << false;
+        QTest::newRow("link to a device") << "device" << false;
+        QTest::newRow("dangling link") << "dangling" << false;
+    }
+    void onlyRegularFilesCount()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, found);
+        QTemporaryDir dir;
+        const QString real = dir.filePath(QStringLiteral("Snaps/Game.jpg"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("Snaps"))));
+        const QByteArray encoded = QFile::encodeName(real);
+        if (kind == QLatin1String("file")) {
+            test::WriteFile(real, "jpg");
+        } else if (kind == QLatin1String("link")) {
+            test::WriteFile(dir.filePath(QStringLiteral("elsewhere.jpg")), "jpg");
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere.jpg")), real));
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(mkfifo(encoded.constData(), 0600), 0);
+        } else if (kind == QLatin1String("socket")) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            QVERIFY(fd >= 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            QVERIFY(size_t(encoded.size()) < sizeof address.sun_path);
+            std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+            const int bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+            close(fd);
+            QCOMPARE(bound, 0);
+        } else if (kind == QLatin1String("device")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), real));
+        } else {
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.jpg")), real));
+        }
+        const QString expected = found ? real : QString();
+        for (const QString& asked : {real, dir.filePath(QStringLiteral("snaps/game.JPG"))}) {
+            QCOMPARE(FindFileNoCase(asked), expected);
+            FolderListingCache cache;
+            QCOMPARE(FindFileNoCase(asked, &cache), expected);
+            QString path = asked;
+            QCOMPARE(FileExists(path), found);
+        }
+        QCOMPARE(FolderListing(dir.filePath(QStringLiteral("Snaps"))).findFile(QStringLiteral("Game.jpg")),
+                 expected);
+    }
+
+    // A folder list entry of 100,000 parts (a 200 KB line in the configuration file) is longer than
+    // any path can be: it names nothing, and looking it up costs no more than reading it.
+    void overlongPathsNameNothing_data()
+    {
+        QTest::addColumn<int>("parts");
+        QTest::newRow("100,000 parts") << 100000;
+        QTest::newRow("20,000 parts") << 20000;
+        QTest::newRow("just over the limit") << 2048;
+    }
+    void overlongPathsNameNothing()
+    {
+        QFETCH(int, parts);
+        const QString folder = QStringLiteral("/a").repeated(parts);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(FindFolderNoCase(folder).isEmpty());
+        QVERIFY(FindFileNoCase(folder + QStringLiteral("/game.zip")).isEmpty());
+        FolderListingCache cache;
+        QString path = folder + QStringLiteral("//game.zip");
+        QVERIFY(!FileExists(path, &cache));
+        QVERIFY(!cache.get(folder).exists());
+        qInfo("%d parts looked up in %lld ms", parts, timer.elapsed());
+    }
+
+    // A deep folder whose every part is written in another letter case is still found, part by part.
+    void deepFolderInOtherCaseIsFound()
+    {
+        QTemporaryDir dir;
+        QString real = dir.path();
+        QString asked = dir.path();
+        for (int i = 0; i < 300; ++i) {
+            real += QStringLiteral("/D");
+            asked += QStringLiteral("/d");
+        }
+        QVERIFY(QDir().mkpath(real));
+        test::WriteFile(real + QStringLiteral("/Game.zip"), "zip");
+        QCOMPARE(FindFolderNoCase(asked), real);
+        QCOMPARE(FindFileNoCase(asked + QStringLiteral("/GAME.ZIP")), real + QStringLiteral("/Game.zip"));
     }
 };
 

@@ -27,7 +27,6 @@ using namespace qvx;
 
 namespace {
 
-
 void DoubleClickCell(QListWidget* list, int row)
 {
     list->scrollToItem(list->item(row));
@@ -158,16 +157,17 @@ class InputSaveTest : public QObject {
                  QStringLiteral("1"));
     }
 
-    void gameSaveStoresTheGlobalInputsInTheGamesForm()
+    void gameSaveKeepsTheGlobalInputs()
     {
         QTemporaryDir dir;
         AppState state = FirstRunState(dir.path());
         state.GameList.append(GameEntry{QStringLiteral("Lantern Drift"), QStringLiteral("lantdr"), true, 0});
-        // The global options chose Raw Input, so the global inputs carry device numbers.
+        // The global options chose Raw Input, and the inputs name their devices.
         state.Settings[1].InputMethod = RawInputMethod;
         state.Settings[1].Entries[122].Value =
             Quoted(QStringLiteral("KEY1_S,JOY1_BUTTON2,MOUSE1_RIGHT_BUTTON"));
-        state.Settings[1].Entries[31].Value = Quoted(QStringLiteral("KEY1_2,JOY2_BUTTON9"));
+        state.Settings[1].Entries[31].Value = Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1"));
+        const SettingsSection before = state.Settings[1];
         state.ConfigTarget = 0;
         QWidget mainWindow;
         mainWindow.resize(900, 700);
@@ -183,12 +183,81 @@ class InputSaveTest : public QObject {
         QCOMPARE(state.Settings[2].Name, QStringLiteral("lantdr"));
         QCOMPARE(state.Settings[2].InputMethod, quint8(DirectInputMethod));
         QCOMPARE(state.Settings[1].InputMethod, quint8(RawInputMethod));
-        QCOMPARE(state.Settings[1].Entries[122].Value,
-                 Quoted(QStringLiteral("KEY_S,JOY1_BUTTON2,MOUSE_RIGHT_BUTTON")));
-        QCOMPARE(state.Settings[1].Entries[31].Value, Quoted(QStringLiteral("KEY_2,JOY2_BUTTON9")));
+        for (int i = kFirstInput; i < kEntryCount; ++i)
+            QCOMPARE(state.Settings[1].Entries[i].Value, before.Entries[i].Value);
         const QStringList lines = Lines(ConfigFilePath(state));
-        QVERIFY(lines.contains(QStringLiteral("InputOffscreen = \"KEY_S,JOY1_BUTTON2,MOUSE_RIGHT_BUTTON\"")));
+        QVERIFY(lines.contains(QStringLiteral("InputStart2 = \"KEY2_2,MOUSE2_BUTTON1\"")));
+        QVERIFY(
+            lines.contains(QStringLiteral("InputOffscreen = \"KEY1_S,JOY1_BUTTON2,MOUSE1_RIGHT_BUTTON\"")));
         QVERIFY(lines.contains(QStringLiteral(";InputMethod=2")));
+    }
+
+    void methodThereAndBackKeepsDeviceNumbers_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::newRow("DirectInput") << "DirectInput";
+        QTest::newRow("XInput") << "XInput";
+    }
+    void methodThereAndBackKeepsDeviceNumbers()
+    {
+        QFETCH(QString, other);
+        QTemporaryDir dir;
+        AppState state = FirstRunState(dir.path());
+        state.Settings[1].InputMethod = RawInputMethod;
+        state.Settings[1].Entries[30].Value = Quoted(QStringLiteral("KEY2_HOME,JOY1_BUTTON9"));
+        state.Settings[1].Entries[31].Value = Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1"));
+        state.Settings[1].Entries[32].Value = Quoted(QStringLiteral("KEY2_5"));
+        state.ConfigTarget = kGlobalTarget;
+        QWidget mainWindow;
+        mainWindow.resize(900, 700);
+        mainWindow.show();
+        Form2 options(state, &mainWindow);
+        options.show();
+        QTest::mouseClick(options.findChild<QToolButton*>(QStringLiteral("optOPT2")), Qt::LeftButton);
+        auto* page = options.findChild<InputPage*>();
+        const int start1 = RowOf(page->lstInput[0], QStringLiteral("Start1"));
+        const int coin1 = RowOf(page->lstInput[0], QStringLiteral("Coin1"));
+        QCOMPARE(page->lstInput[1]->item(start1)->text(), QStringLiteral("KEY2_HOME"));
+
+        QVERIFY(test::PickName(page->cmbInputType, other));
+        QCOMPARE(page->lstInput[1]->item(start1)->text(), QStringLiteral("KEY_HOME"));
+        // An input changed under the other method takes the names it was given.
+        page->lstInput[1]->setCurrentRow(coin1);
+        QTest::keyClick(page->lstInput[1], Qt::Key_Delete);
+        QVERIFY(test::PickName(page->cmbInputType, QStringLiteral("Raw Input")));
+        QCOMPARE(page->lstInput[1]->item(start1)->text(), QStringLiteral("KEY2_HOME"));
+        QCOMPARE(state.WorkingValues[30], Quoted(QStringLiteral("KEY2_HOME,JOY1_BUTTON9")));
+        QCOMPARE(state.WorkingValues[31], Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1")));
+        QCOMPARE(state.WorkingValues[32], Quoted(QStringLiteral("NONE")));
+
+        QTest::mouseClick(options.findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
+        QCOMPARE(options.result(), int(QDialog::Accepted));
+        AppState reread = test::MakeState(dir.path());
+        LoadConfigFile(reread);
+        QCOMPARE(reread.Settings[1].Entries[30].Value, Quoted(QStringLiteral("KEY2_HOME,JOY1_BUTTON9")));
+        QCOMPARE(reread.Settings[1].Entries[31].Value, Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1")));
+        QCOMPARE(reread.Settings[1].Entries[32].Value, Quoted(QStringLiteral("NONE")));
+    }
+
+    void saveUnderTheOpeningMethodKeepsUntouchedNames()
+    {
+        // Numbered names in a DirectInput file: a Save that changed other inputs keeps them.
+        QTemporaryDir dir;
+        AppState state = FirstRunState(dir.path());
+        state.Settings[1].Entries[31].Value = Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1"));
+        state.ConfigTarget = kGlobalTarget;
+        QWidget mainWindow;
+        mainWindow.resize(900, 700);
+        mainWindow.show();
+        Form2 options(state, &mainWindow);
+        options.show();
+        QTest::mouseClick(options.findChild<QToolButton*>(QStringLiteral("optOPT2")), Qt::LeftButton);
+        auto* page = options.findChild<InputPage*>();
+        page->lstInput[2]->setCurrentRow(0);
+        QTest::keyClick(page->lstInput[2], Qt::Key_Delete);
+        QTest::mouseClick(options.findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
+        QCOMPARE(state.Settings[1].Entries[31].Value, Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1")));
+        QCOMPARE(state.Settings[1].Entries[30].Value, Quoted(QStringLiteral("KEY_1")));
     }
 
     void restoredDefaultsStayAfterExit()

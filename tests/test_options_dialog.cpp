@@ -1,3 +1,4 @@
+#include "input/InputPage.h"
 #include "options/Form2.h"
 #include "options/core/OptionsLogic.h"
 #include "platform/MessageBox.h"
@@ -651,28 +652,107 @@ class OptionsDialogTest : public QObject {
         f.state.RomPaths[1] = QStringLiteral("/srv/roms");
         f.state.EmulatorVersion = QStringLiteral("0.2a");
         f.open();
-        // The fill stopped: later controls keep their initial states, the gate and the lists did not run.
-        QCOMPARE(f.child<QSlider>(QStringLiteral("hslVolume1"))->value(), 0);
-        QCOMPARE(f.child<QSlider>(QStringLiteral("hslBalance"))->value(), 0);
-        QVERIFY(f.child<QCheckBox>(QStringLiteral("chkMulti"))->isEnabled());
-        QCOMPARE(f.child<QListWidget>(QStringLiteral("lstFolders0"))->count(), 0);
-        QCOMPARE(f.child<QListWidget>(QStringLiteral("lstFolders3"))->count(), 0);
+        // Every control that can show its value shows it; the gate and the lists ran.
+        QCOMPARE(f.child<QSlider>(QStringLiteral("hslPPC"))->value(), 120);
+        QCOMPARE(f.child<QSlider>(QStringLiteral("hslVolume1"))->value(), 40);
+        QCOMPARE(f.child<QSlider>(QStringLiteral("hslBalance"))->value(), -30);
+        QVERIFY(!f.child<QCheckBox>(QStringLiteral("chkMulti"))->isEnabled());
+        QCOMPARE(f.child<QListWidget>(QStringLiteral("lstFolders0"))->count(), 1);
+        QCOMPARE(f.child<QListWidget>(QStringLiteral("lstFolders3"))->item(0)->text(),
+                 QStringLiteral("/opt/a.glsl"));
         // The custom-resolution fallback and the captions ran.
         QVERIFY(f.child<QCheckBox>(QStringLiteral("chkCustRes"))->isChecked());
         QCOMPARE(f.child<QLineEdit>(QStringLiteral("tbxCustRes0"))->text(), QStringLiteral("800"));
         QCOMPARE(f.child<QLineEdit>(QStringLiteral("tbxCustRes1"))->text(), QStringLiteral("600"));
         QCOMPARE(f.child<QPushButton>(QStringLiteral("cmdSave"))->text(), QStringLiteral("&Save"));
-        QCOMPARE(f.child<QLabel>(QStringLiteral("lblBalance"))->text(), QStringLiteral("Centered"));
+        QCOMPARE(f.child<QLabel>(QStringLiteral("lblBalance"))->text(), QStringLiteral("+30% to Rear"));
 
-        // Save keeps what the dialog could not show instead of storing initial states over it.
+        // The user moves the music slider and adds a ROM folder, then saves.
+        auto* music = f.child<QSlider>(QStringLiteral("hslVolume1"));
+        music->setFocus();
+        QTest::keyClick(music, Qt::Key_PageUp);
+        f.dialog->findChild<QToolButton*>(QStringLiteral("optOPT4"))->click();
+        QTest::mouseClick(f.child<QPushButton>(QStringLiteral("cmdAddPath0")), Qt::LeftButton);
+        const QString added = f.child<QListWidget>(QStringLiteral("lstFolders0"))->item(1)->text();
         f.save();
-        QCOMPARE(f.global(name.toLatin1().constData()), value);
-        QCOMPARE(f.global("MusicVolume"), QStringLiteral("40"));
-        QCOMPARE(f.global("Balance"), QStringLiteral("-30"));
-        QCOMPARE(f.global("FragmentShader"), QStringLiteral("\"/opt/a.glsl\""));
+
+        // What the user changed is saved; the value the dialog could not show stays, in the file too.
+        AppState reread = test::MakeState(f.dir.path());
+        LoadConfigFile(reread);
+        for (const AppState* s : {&f.state, &reread}) {
+            const auto stored = [s](const char* setting) {
+                return s->Settings[1].Entries[FindSettingIndex(*s, QString::fromLatin1(setting))].Value;
+            };
+            QCOMPARE(stored(name.toLatin1().constData()).trimmed(), value.trimmed());
+            QCOMPARE(stored("MusicVolume"), QStringLiteral("50"));
+            QCOMPARE(stored("Balance"), QStringLiteral("-30"));
+            QCOMPARE(stored("PowerPCFrequency"), QStringLiteral("120"));
+            QCOMPARE(stored("FragmentShader"), QStringLiteral("\"/opt/a.glsl\""));
+            QCOMPARE(stored("XResolution"), QStringLiteral("800"));
+            QCOMPARE(s->RomPaths[1], QStringLiteral("/srv/roms"));
+            QCOMPARE(s->RomPaths[2], added);
+        }
         QCOMPARE(f.global("MultiThreaded"), QString());
-        QCOMPARE(f.state.RomPaths[1], QStringLiteral("/srv/roms"));
-        QCOMPARE(f.global("XResolution"), QStringLiteral("800"));
+    }
+
+    void unshownValueTakesTheUsersChange()
+    {
+        // The slider could not show 150; once the user moves it, its position is what is saved.
+        Fixture f;
+        f.setGlobal("SoundVolume", QStringLiteral("150"));
+        f.open();
+        auto* sound = f.child<QSlider>(QStringLiteral("hslVolume0"));
+        QCOMPARE(sound->value(), 0);
+        sound->setFocus();
+        QTest::keyClick(sound, Qt::Key_Right);
+        f.save();
+        QCOMPARE(f.global("SoundVolume"), QStringLiteral("1"));
+    }
+
+    void inputGridShowsThisOpening()
+    {
+        // Raw Input; the first opening clears a cell and is left with Exit.
+        Fixture f;
+        f.state.Settings[1].InputMethod = 2;
+        f.state.Settings[1].Entries[30].Value = QStringLiteral("\"KEY1_Q,JOY1_BUTTON9\"");
+        f.open();
+        f.dialog->findChild<QToolButton*>(QStringLiteral("optOPT2"))->click();
+        auto* page = f.dialog->findChild<InputPage*>();
+        page->lstInput[1]->setCurrentRow(0);
+        QTest::keyClick(page->lstInput[1], Qt::Key_Delete);
+        QCOMPARE(page->lstInput[1]->item(0)->text(), QString());
+        QTest::mouseClick(f.child<QPushButton>(QStringLiteral("btnCancel")), Qt::LeftButton);
+
+        // The next opening cannot show every value, yet its grid shows the stored inputs.
+        f.setGlobal("SoundVolume", QStringLiteral("150"));
+        f.open();
+        f.dialog->findChild<QToolButton*>(QStringLiteral("optOPT2"))->click();
+        page = f.dialog->findChild<InputPage*>();
+        QCOMPARE(page->lstInput[1]->item(0)->text(), QStringLiteral("KEY1_Q"));
+        QCOMPARE(page->lstInput[2]->item(0)->text(), QStringLiteral("JOY1_BUTTON9"));
+        page->lstInput[2]->setCurrentRow(0);
+        QTest::keyClick(page->lstInput[2], Qt::Key_Delete);
+        f.save();
+        AppState reread = test::MakeState(f.dir.path());
+        LoadConfigFile(reread);
+        QCOMPARE(reread.Settings[1].Entries[30].Value, QStringLiteral("\"KEY1_Q\""));
+        QCOMPARE(reread.Settings[1].Entries[8].Value, QStringLiteral("150"));
+    }
+
+    void gameWithAnUnshownValueCanBeReverted()
+    {
+        Fixture f;
+        const int own = f.addSection(QStringLiteral("cometl"));
+        f.state.Settings[own].Entries[8].Value = QStringLiteral("150");
+        f.open(0);
+        QCOMPARE(f.dialog->windowTitle(), QStringLiteral("   Options:   Comet Lantern"));
+        QVERIFY(!f.dialog->findChild<QToolButton*>(QStringLiteral("optOPT2"))->isVisible());
+        auto* revert = f.child<QLabel>(QStringLiteral("lblGameDef"));
+        QVERIFY(revert->isVisible());
+        MessageBox::setNextAnswer(QMessageBox::Yes);
+        QTest::mouseClick(revert, Qt::LeftButton);
+        QVERIFY(!f.dialog->isVisible());
+        QCOMPARE(f.state.Settings.count(), 2);
     }
 
     void advancedValuesDoNotLeak()

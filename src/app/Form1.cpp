@@ -325,21 +325,22 @@ void Form1::Form_Load()
     ApplyCaptions();
 }
 
-ConfigReaderHooks Form1::ReaderHooks()
-{
-    ConfigReaderHooks hooks;
-    hooks.selectGameListOption = [this](int index) {
-        if (index >= 0 && index < 2)
-            optGames[index]->setChecked(true);
-    };
-    hooks.checkLanguageEntry = [this](int entry) { checkLanguageEntry(entry); };
-    return hooks;
-}
-
 void Form1::LoadConfiguration()
 {
-    LoadConfigFile(m_state, ReaderHooks());
+    ShowStartupChoices(LoadConfigFile(m_state));
     LoadGameCatalogue();
+}
+
+void Form1::ShowStartupChoices(const StartupChoices& choices)
+{
+    if (choices.gameListPref) {
+        // Showing the stored filter is not the user's choice: the list is filled once, later.
+        const QSignalBlocker blockAll(optGames[0]);
+        const QSignalBlocker blockAvailable(optGames[1]);
+        optGames[*choices.gameListPref == 1 ? 1 : 0]->setChecked(true);
+    }
+    if (choices.languageRead)
+        checkLanguageEntry(LanguageMenuEntry(m_state.Language));
 }
 
 void Form1::ReloadConfigurationIfWanted()
@@ -348,7 +349,7 @@ void Form1::ReloadConfigurationIfWanted()
     if (!m_state.ConfigReloadWanted)
         return;
     m_state.ConfigReloadWanted = false;
-    ReloadConfigFile(m_state, ReaderHooks());
+    ShowStartupChoices(ReloadConfigFile(m_state));
     ScanRomFolders(m_state);
     FillGameList();
     ApplyCaptions();
@@ -455,8 +456,6 @@ int Form1::selectedGame() const
 
 void Form1::optGames_Click(int index)
 {
-    if (m_state.GameListPref == 9)
-        return;
     m_state.GameListPref = static_cast<quint8>(index);
     FillGameList();
     lstGames->setFocus();

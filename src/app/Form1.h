@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/AppState.h"
+#include "model/AppState.h"
 #include "settings/core/ConfigFile.h"
 
 #include <QDateTime>
@@ -17,6 +17,8 @@ class QRadioButton;
 
 namespace qvx {
 
+struct StartupChoices;
+
 // The main window: game list, details panel, menus; lives for the whole run.
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -29,8 +31,8 @@ class Form1 : public QMainWindow {
 
     void Form_Load();
     void LoadConfiguration();
+    void ShowStartupChoices(const StartupChoices& choices);
     void ReloadConfigurationIfWanted();
-    ConfigReaderHooks ReaderHooks();
     void LoadGameCatalogue();
     void FillGameList();
     void ApplyCaptions();

@@ -217,13 +217,20 @@ void InputPage::FillInputList()
     m_syncing = false;
 }
 
+void InputPage::BeginOpening()
+{
+    BeginInputOpening(m_opening, m_state);
+}
+
+void InputPage::SettleInputsForSave()
+{
+    qvx::SettleInputsForSave(m_state, m_opening, cmbInputType->currentIndex());
+}
+
 void InputPage::cmbInputType_Click()
 {
     const int index = cmbInputType->currentIndex();
-    if (index == RawInputMethod)
-        ToDeviceInputNames(m_state);
-    else
-        ToGenericInputNames(m_state);
+    ApplyInputMethod(m_state, m_opening, index);
     if (index >= 0)
         m_state.Settings[0].InputMethod = static_cast<quint8>(index);
     FillInputList();
@@ -386,6 +393,7 @@ void InputPage::lblLoadDefaults_Click()
         GetEffectiveValue(m_state, kVsync);
     if (cmbInputType->currentIndex() == RawInputMethod)
         ToDeviceInputNames(m_state);
+    RebaseInputOpening(m_opening, m_state);
     FillInputList();
 }
 

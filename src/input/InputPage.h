@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/core/AppState.h"
+#include "input/core/InputNames.h"
+#include "model/AppState.h"
 
 #include <QWidget>
 #include <array>
@@ -33,6 +34,10 @@ class InputPage : public QWidget {
 
     // Rebuilds the grid from WorkingValues for the selected group and player.
     void FillInputList();
+    // The dialog's loading has put the global inputs into WorkingValues.
+    void BeginOpening();
+    // Save: inputs nobody changed go back to the text they were loaded with.
+    void SettleInputsForSave();
 
     QComboBox* cmbInputType = nullptr;
     std::array<QRadioButton*, 4> optTypeInputs{};
@@ -70,6 +75,7 @@ class InputPage : public QWidget {
     AppState& m_state;
     QWidget* m_mainWindow;
     bool m_syncing = false; // true while one column moves the others
+    InputOpening m_opening;
 };
 
 } // namespace qvx

@@ -411,6 +411,7 @@ void Form2::Form_Load()
     if (!FillControls())
         ShowCustomResolution();
     ApplyOptionCaptions();
+    m_valuesAtOpen = ControlValues();
 }
 
 QString Form2::EffectiveValue(const char* name)
@@ -426,12 +427,6 @@ void Form2::MarkShown(const char* name)
     const qint16 index = FindSettingIndex(m_state, QString::fromLatin1(name));
     if (index >= 0 && index < kGeneralCount)
         m_shown.set(static_cast<size_t>(index));
-}
-
-bool Form2::WasShown(const char* name) const
-{
-    const qint16 index = FindSettingIndex(m_state, QString::fromLatin1(name));
-    return index >= 0 && index < kGeneralCount && m_shown.test(static_cast<size_t>(index));
 }
 
 bool Form2::SetCheckFromSetting(QCheckBox* box, const char* name)
@@ -470,19 +465,31 @@ bool Form2::FillControls()
         m_state.WorkingValues[i] = m_state.Settings[1].Entries[i].Value;
     const QString crosshairs = EffectiveValue("Crosshairs");
     m_state.WorkingValues[kCrosshairs] = crosshairs;
+    inputPage->BeginOpening();
 
-    // 4. Check boxes and sliders; each setter fires its change rule.
-    const bool filled =
-        SetCheckFromSetting(chkAudio[0], "EmulateSound") && SetCheckFromSetting(chkAudio[1], "EmulateDSB") &&
-        SetCheckFromSetting(chkFlipStereo, "FlipStereo") && SetCheckFromSetting(chkFPS, "ShowFrameRate") &&
-        SetCheckFromSetting(chkFullscreen, "FullScreen") &&
-        SetCheckFromSetting(chkWidescreen, "WideScreen") && SetCheckFromSetting(chkVsync, "Vsync") &&
-        SetCheckFromSetting(chkMulti, "MultiThreaded") && SetCheckFromSetting(chkThrottle, "Throttle") &&
-        SetSliderFromSetting(hslPPC, "PowerPCFrequency") &&
-        SetSliderFromSetting(hslVolume[0], "SoundVolume") &&
-        SetSliderFromSetting(hslVolume[1], "MusicVolume") && SetSliderFromSetting(hslBalance, "Balance");
-    if (!filled)
-        return false;
+    // 4. Check boxes and sliders; each setter fires its change rule. A value a control cannot show
+    // leaves that control as it is and unmarked, and the filling goes on: every later control, the
+    // folder lists, the game's layout and the input grid still show this opening's values.
+    bool filled = true;
+    const auto check = [this, &filled](QCheckBox* box, const char* name) {
+        filled = SetCheckFromSetting(box, name) && filled;
+    };
+    const auto slider = [this, &filled](QSlider* s, const char* name) {
+        filled = SetSliderFromSetting(s, name) && filled;
+    };
+    check(chkAudio[0], "EmulateSound");
+    check(chkAudio[1], "EmulateDSB");
+    check(chkFlipStereo, "FlipStereo");
+    check(chkFPS, "ShowFrameRate");
+    check(chkFullscreen, "FullScreen");
+    check(chkWidescreen, "WideScreen");
+    check(chkVsync, "Vsync");
+    check(chkMulti, "MultiThreaded");
+    check(chkThrottle, "Throttle");
+    slider(hslPPC, "PowerPCFrequency");
+    slider(hslVolume[0], "SoundVolume");
+    slider(hslVolume[1], "MusicVolume");
+    slider(hslBalance, "Balance");
 
     // 5. to 7.
     ApplyVersionGate();
@@ -495,12 +502,12 @@ bool Form2::FillControls()
     // 10. and 11.
     if (inputPage->inputMethod() < 0)
         inputPage->selectInputMethod(0);
-    m_inputMethodShown = true;
     inputPage->selectPlayer(0);
 
-    // 12.
-    SelectResolution();
-    return true;
+    // 12. After a value that could not be shown, the resolution goes to the custom boxes.
+    if (filled)
+        SelectResolution();
+    return filled;
 }
 
 void Form2::ApplyVersionGate()
@@ -630,56 +637,66 @@ void Form2::hslBalance_Change()
 
 // ---------------------------------------------------------------- closing
 
-void Form2::SetPending(const char* name, const QString& value)
+void Form2::SetControlValue(ControlValueSet& values, const char* name, const QString& value)
 {
-    if (!WasShown(name))
-        return; // not filled in this opening: the value synced at open stays
     const qint16 index = FindSettingIndex(m_state, QString::fromLatin1(name));
-    m_state.PendingValues[index] = value;
+    if (index >= 0 && index < kGeneralCount)
+        values[index] = value;
 }
 
-void Form2::CollectPendingValues()
+Form2::ControlValueSet Form2::ControlValues()
 {
+    ControlValueSet values;
     const auto bit = [](const QCheckBox* box) {
         return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     };
     const auto number = [](const QSlider* slider) { return QString::number(slider->value()); };
 
-    SetPending("EmulateSound", bit(chkAudio[0]));
-    SetPending("EmulateDSB", bit(chkAudio[1]));
-    SetPending("FlipStereo", bit(chkFlipStereo));
-    SetPending("ShowFrameRate", chkFullscreen->isChecked() ? QStringLiteral("0") : bit(chkFPS));
-    SetPending("FullScreen", bit(chkFullscreen));
-    SetPending("WideScreen", bit(chkWidescreen));
-    SetPending("Vsync", bit(chkVsync));
-    SetPending("MultiThreaded", chkMulti->isEnabled() ? bit(chkMulti) : QString());
-    SetPending("Throttle", bit(chkThrottle));
-    SetPending("PowerPCFrequency", number(hslPPC));
-    SetPending("SoundVolume", number(hslVolume[0]));
-    SetPending("MusicVolume", number(hslVolume[1]));
-    SetPending("Balance", number(hslBalance));
-
-    if (m_foldersFilled)
-        StoreFolderLists();
+    SetControlValue(values, "EmulateSound", bit(chkAudio[0]));
+    SetControlValue(values, "EmulateDSB", bit(chkAudio[1]));
+    SetControlValue(values, "FlipStereo", bit(chkFlipStereo));
+    SetControlValue(values, "ShowFrameRate", chkFullscreen->isChecked() ? QStringLiteral("0") : bit(chkFPS));
+    SetControlValue(values, "FullScreen", bit(chkFullscreen));
+    SetControlValue(values, "WideScreen", bit(chkWidescreen));
+    SetControlValue(values, "Vsync", bit(chkVsync));
+    SetControlValue(values, "MultiThreaded", chkMulti->isEnabled() ? bit(chkMulti) : QString());
+    SetControlValue(values, "Throttle", bit(chkThrottle));
+    SetControlValue(values, "PowerPCFrequency", number(hslPPC));
+    SetControlValue(values, "SoundVolume", number(hslVolume[0]));
+    SetControlValue(values, "MusicVolume", number(hslVolume[1]));
+    SetControlValue(values, "Balance", number(hslBalance));
 
     const auto shader = [this](int i) {
         if (lstFolders[i]->count() == 0)
             return QString();
         return QLatin1Char('"') + lstFolders[i]->item(0)->text() + QLatin1Char('"');
     };
-    SetPending("FragmentShader", shader(3));
-    SetPending("VertexShader", shader(4));
+    SetControlValue(values, "FragmentShader", shader(3));
+    SetControlValue(values, "VertexShader", shader(4));
 
     if (!chkCustRes->isChecked()) {
         const int item = cmbRes->currentIndex();
         if (item >= 0 && item < kResolutionCount - 1) {
-            SetPending("XResolution", QString::number(m_state.ResolutionTable[item].Width));
-            SetPending("YResolution", QString::number(m_state.ResolutionTable[item].Height));
+            SetControlValue(values, "XResolution", QString::number(m_state.ResolutionTable[item].Width));
+            SetControlValue(values, "YResolution", QString::number(m_state.ResolutionTable[item].Height));
         }
     } else {
-        SetPending("XResolution", tbxCustRes[0]->text());
-        SetPending("YResolution", tbxCustRes[1]->text());
+        SetControlValue(values, "XResolution", tbxCustRes[0]->text());
+        SetControlValue(values, "YResolution", tbxCustRes[1]->text());
     }
+    return values;
+}
+
+void Form2::CollectPendingValues()
+{
+    // A control that showed its setting gives its value; one that could not show it gives a value
+    // only when the user changed it, so the stored value stays otherwise.
+    const ControlValueSet values = ControlValues();
+    for (int i = 0; i < kGeneralCount; ++i) {
+        if (values[i] && (m_shown.test(static_cast<size_t>(i)) || values[i] != m_valuesAtOpen[i]))
+            m_state.PendingValues[i] = *values[i];
+    }
+    StoreFolderLists();
 }
 
 bool Form2::ConfirmReplacingConfigFile()
@@ -729,7 +746,8 @@ void Form2::cmdSave_Click()
     CollectPendingValues();
     if (!ConfirmReplacingConfigFile())
         return;
-    const int inputMethod = m_inputMethodShown ? inputPage->inputMethod() : -1;
+    const int inputMethod = inputPage->inputMethod();
+    inputPage->SettleInputsForSave();
     if (StorePendingValues(m_state, inputMethod) < 0) {
         MessageBox::show(this, LocalText(m_state.Language, 2), LocalText(m_state.Language, 201),
                          QMessageBox::Critical, QMessageBox::Ok);

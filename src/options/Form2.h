@@ -1,10 +1,11 @@
 #pragma once
 
-#include "app/core/AppState.h"
+#include "model/AppState.h"
 
 #include <QDialog>
 #include <array>
 #include <bitset>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -50,7 +51,6 @@ class Form2 : public QDialog {
     bool SetSliderFromSetting(QSlider* slider, const char* name);
     QString EffectiveValue(const char* name);
     void MarkShown(const char* name);
-    bool WasShown(const char* name) const;
     void ApplyVersionGate();
     void ApplyGameMode();
     void SelectResolution();
@@ -66,8 +66,11 @@ class Form2 : public QDialog {
     void cmdSave_Click();
     void btnCancel_Click();
     void lblGameDef_Click();
+    // The value each general setting's controls give now; none where no control gives one.
+    using ControlValueSet = std::array<std::optional<QString>, kGeneralCount>;
+    ControlValueSet ControlValues();
+    void SetControlValue(ControlValueSet& values, const char* name, const QString& value);
     void CollectPendingValues();
-    void SetPending(const char* name, const QString& value);
     bool ConfirmReplacingConfigFile();
     bool WriteSettingsFiles();
 
@@ -144,10 +147,10 @@ class Form2 : public QDialog {
     std::array<bool, 5> SavedRemoveEnabled{};
     QString m_file1Folder;
 
-    // What this opening filled: Save stores only settings the dialog really showed.
+    // What this opening filled, and what the controls gave once filled: Save stores a setting the
+    // dialog could not show only when the user changed its control.
     std::bitset<kGeneralCount> m_shown;
-    bool m_foldersFilled = false;
-    bool m_inputMethodShown = false;
+    ControlValueSet m_valuesAtOpen;
 };
 
 } // namespace qvx

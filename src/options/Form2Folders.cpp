@@ -193,7 +193,6 @@ void Form2::FillFolderLists()
                 cmdAddPath[list]->setEnabled(false);
         }
     }
-    m_foldersFilled = true;
 }
 
 void Form2::FillShaderList(int index, const char* name)

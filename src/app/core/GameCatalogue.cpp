@@ -80,7 +80,7 @@ CatalogueParse ParseCatalogueText(AppState& state, const QString& text)
 CatalogueResult RunGameCatalogue(AppState& state)
 {
     CatalogueResult result;
-    const QString emulator = FindEmulator(state);
+    const QString emulator = FindEmulator(state.ProgramFolder);
     if (emulator.isEmpty()) {
         result.outcome = CatalogueOutcome::EmulatorMissing;
         return result;

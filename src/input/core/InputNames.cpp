@@ -103,6 +103,59 @@ void ToGenericInputNames(AppState& state)
         state.WorkingValues[i] = ToGenericNames(state.WorkingValues[i]);
 }
 
+namespace {
+
+QString InMethodForm(const QString& value, int method, quint8 kind)
+{
+    if (method == -2)
+        return value;
+    return method == RawInputMethod ? ToDeviceNames(value, kind) : ToGenericNames(value);
+}
+
+} // namespace
+
+void BeginInputOpening(InputOpening& opening, const AppState& state)
+{
+    for (int i = kFirstInput; i < kEntryCount; ++i) {
+        opening.Loaded[i] = state.WorkingValues[i];
+        opening.Given[i] = state.WorkingValues[i];
+    }
+    opening.Form = -2;
+    opening.OpenMethod = -1;
+}
+
+void ApplyInputMethod(AppState& state, InputOpening& opening, int method)
+{
+    for (int i = kFirstInput; i < kEntryCount; ++i) {
+        const quint8 kind = KindOf(state, i);
+        QString& value = state.WorkingValues[i];
+        if (value != InMethodForm(opening.Given[i], opening.Form, kind))
+            opening.Given[i] = value; // changed by the user since the last change of method
+        value = InMethodForm(opening.Given[i], method, kind);
+    }
+    opening.Form = method;
+    if (opening.OpenMethod < 0 && method >= 0)
+        opening.OpenMethod = method;
+}
+
+void RebaseInputOpening(InputOpening& opening, const AppState& state)
+{
+    for (int i = kFirstInput; i < kEntryCount; ++i)
+        opening.Given[i] = state.WorkingValues[i];
+}
+
+void SettleInputsForSave(AppState& state, const InputOpening& opening, int method)
+{
+    if (method != opening.OpenMethod)
+        return; // a new method stores every input in its form
+    for (int i = kFirstInput; i < kEntryCount; ++i) {
+        const QString& given = opening.Given[i];
+        if (given == opening.Loaded[i] &&
+            state.WorkingValues[i] == InMethodForm(given, opening.Form, KindOf(state, i)))
+            state.WorkingValues[i] = given;
+    }
+}
+
 IndexRange GroupRange(int group)
 {
     switch (group) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/AppState.h"
+#include "model/AppState.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,6 +30,26 @@ QString ToGenericNames(const QString& value);
 // The same over WorkingValues 30..127, the player taken from the Default section's Kind.
 void ToDeviceInputNames(AppState& state);
 void ToGenericInputNames(AppState& state);
+
+// The input names of one opening of the options dialog: as loaded and as last given, so that a
+// change of input method and back brings the names back as they were (device numbers included),
+// and Save keeps an input nobody changed as it was.
+struct InputOpening {
+    std::array<QString, kEntryCount> Loaded; // entries 30..127 as the opening found them
+    std::array<QString, kEntryCount> Given;  // the same, or what the user last gave
+    int Form = -2;                           // the method whose form WorkingValues hold; -2 as loaded
+    int OpenMethod = -1;                     // the first method selected in this opening
+};
+// Starts an opening from WorkingValues 30..127, which hold the loaded values.
+void BeginInputOpening(InputOpening& opening, const AppState& state);
+// The input method change of the input page: WorkingValues 30..127 take the form of method; a
+// value the user has not changed since is rebuilt from the names it had, not from its last form.
+void ApplyInputMethod(AppState& state, InputOpening& opening, int method);
+// After an edit that replaces many values at once (restore defaults): they count as given.
+void RebaseInputOpening(InputOpening& opening, const AppState& state);
+// Before Save with method selected: an input the user did not change, under the method the opening
+// started with, goes back to its loaded text.
+void SettleInputsForSave(AppState& state, const InputOpening& opening, int method);
 
 // First and last setting index of a group; any other group number counts as OTHERS.
 struct IndexRange {

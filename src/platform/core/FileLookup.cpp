@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <climits>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -81,12 +82,17 @@ FolderListing::FolderListing(const QString& folder) : m_folder(folder)
         const char* name = entry->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
             continue;
-        bool isDir = entry->d_type == DT_DIR;
+        Kind kind = entry->d_type == DT_DIR   ? Kind::Folder
+                    : entry->d_type == DT_REG ? Kind::File
+                                              : Kind::Other;
         if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            // A link counts as what it points to; a dangling one as neither file nor folder.
             struct stat st {};
-            isDir = fstatat(dirfd(dir), name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+            kind = Kind::Other;
+            if (fstatat(dirfd(dir), name, &st, 0) == 0)
+                kind = S_ISDIR(st.st_mode) ? Kind::Folder : S_ISREG(st.st_mode) ? Kind::File : Kind::Other;
         }
-        add(name, std::strlen(name), isDir);
+        add(name, std::strlen(name), kind);
     }
     closedir(dir);
 #else
@@ -94,20 +100,24 @@ FolderListing::FolderListing(const QString& folder) : m_folder(folder)
     while (it.hasNext()) {
         it.next();
         const QByteArray name = QFile::encodeName(it.fileName());
-        add(name.constData(), std::size_t(name.size()), it.fileInfo().isDir());
+        const QFileInfo entry = it.fileInfo();
+        add(name.constData(), std::size_t(name.size()),
+            entry.isDir()    ? Kind::Folder
+            : entry.isFile() ? Kind::File
+                             : Kind::Other);
     }
 #endif
     buildIndex();
 }
 
-void FolderListing::add(const char* name, std::size_t length, bool isDir)
+void FolderListing::add(const char* name, std::size_t length, Kind kind)
 {
     if (length > 4096)
         return; // far longer than any file name a folder can hold; the lengths are 16-bit
     Entry entry{};
     entry.offset = quint32(m_names.size());
     entry.realLength = quint16(length);
-    entry.isDir = isDir;
+    entry.kind = kind;
     m_names.append(name, qsizetype(length));
     if (IsAscii(name, length)) {
         entry.hash = HashAsciiLower(name, length);
@@ -154,7 +164,7 @@ QString FolderListing::pathOf(const Entry& entry) const
     return JoinFolderAndFile(m_folder, real);
 }
 
-QString FolderListing::find(const QString& name, bool wantDir) const
+QString FolderListing::find(const QString& name, Kind wanted) const
 {
     if (!m_exists || name.isEmpty() || m_index.empty())
         return {};
@@ -169,7 +179,7 @@ QString FolderListing::find(const QString& name, bool wantDir) const
     // smallest real name, so the choice does not depend on listing order.
     for (std::size_t slot = hash & mask; m_index[slot] != 0; slot = (slot + 1) & mask) {
         const Entry& entry = m_entries[m_index[slot] - 1];
-        if (entry.hash != hash || entry.isDir != wantDir || !foldedEquals(entry, folded))
+        if (entry.hash != hash || entry.kind != wanted || !foldedEquals(entry, folded))
             continue;
         const QByteArrayView real(m_names.constData() + entry.offset, entry.realLength);
         if (real == exact)
@@ -184,19 +194,19 @@ QString FolderListing::find(const QString& name, bool wantDir) const
 
 QString FolderListing::findFile(const QString& name) const
 {
-    return find(name, false);
+    return find(name, Kind::File);
 }
 
 QString FolderListing::findFolder(const QString& name) const
 {
-    return find(name, true);
+    return find(name, Kind::Folder);
 }
 
 QStringList FolderListing::filesWithSuffix(const QString& suffix) const
 {
     QStringList result;
     for (const Entry& entry : m_entries) {
-        if (entry.isDir)
+        if (entry.kind == Kind::Folder)
             continue;
         const QString path = pathOf(entry);
         if (path.endsWith(suffix, Qt::CaseInsensitive))
@@ -268,24 +278,56 @@ void SplitPath(const QString& path, QString& folder, QString& name)
     name = path.mid(slash + 1);
 }
 
+namespace {
+
+#ifdef PATH_MAX
+constexpr qsizetype kMaxPathBytes = PATH_MAX; // with the final NUL
+#else
+constexpr qsizetype kMaxPathBytes = 4096;
+#endif
+
+// No file system takes a longer path, so such a folder list entry can name nothing.
+bool TooLongForAPath(const QString& path)
+{
+    // Encoded, a path has at least as many bytes as it has UTF-16 units.
+    return path.size() >= kMaxPathBytes || QFile::encodeName(path).size() >= kMaxPathBytes;
+}
+
+} // namespace
+
 QString FindFolderNoCase(const QString& path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || TooLongForAPath(path))
         return {};
     if (QFileInfo(path).isDir())
         return path;
-    QString parent, name;
-    SplitPath(path, parent, name);
-    if (name.isEmpty() || parent == path)
-        return {};
-    const QString realParent = FindFolderNoCase(parent);
-    if (realParent.isEmpty())
-        return {};
-    return FolderListing(realParent).findFolder(name);
+    // The longest leading part that exists as written stays as written; each part after it is
+    // looked up in its parent's listing. One pass from the root down, so a path of thousands of
+    // parts costs time and memory in proportion to its length.
+    QString real = QStringLiteral(".");
+    qsizetype rest = 0;
+    for (qsizetype slash = path.indexOf(QLatin1Char('/')); slash >= 0;
+         slash = path.indexOf(QLatin1Char('/'), slash + 1)) {
+        const QString prefix = slash == 0 ? QStringLiteral("/") : path.left(slash);
+        if (!QFileInfo(prefix).isDir())
+            break;
+        real = prefix;
+        rest = slash + 1;
+    }
+    for (const QStringView part : QStringView(path).mid(rest).split(u'/')) {
+        if (part.isEmpty())
+            return {};
+        real = FolderListing(real).findFolder(part.toString());
+        if (real.isEmpty())
+            return {};
+    }
+    return real;
 }
 
 QString FindFileNoCase(const QString& path, FolderListingCache* cache)
 {
+    if (TooLongForAPath(path))
+        return {};
     QString parent, name;
     SplitPath(path, parent, name);
     if (name.isEmpty())

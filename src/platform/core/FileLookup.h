@@ -15,14 +15,18 @@ class FolderListing {
     explicit FolderListing(const QString& folder);
 
     bool exists() const { return m_exists; }
-    // Full real path of a file called name (not a folder), or empty.
+    // Full real path of a regular file (or a link to one) called name, or empty. FIFOs, sockets,
+    // devices and dangling links count as missing: opening them could block or read nothing sane.
     QString findFile(const QString& name) const;
     // Full real path of a sub-folder called name, or empty.
     QString findFolder(const QString& name) const;
-    // Real names of the files whose suffix is suffix (letter case ignored), e.g. ".nv".
+    // Real names of the entries that are no folders whose suffix is suffix (letter case ignored),
+    // e.g. ".nv": what a wildcard delete removes.
     QStringList filesWithSuffix(const QString& suffix) const;
 
   private:
+    enum class Kind : quint8 { File, Folder, Other };
+
     // One listing entry: its real name as bytes in m_names, followed by its lower-case form only
     // when that is not the plain ASCII lower case of the name (16 bytes, for folders of tens of
     // thousands of files).
@@ -31,12 +35,12 @@ class FolderListing {
         quint32 hash; // of the lower-case form
         quint16 realLength;
         quint16 foldedLength; // 0: the ASCII lower case of the real name
-        bool isDir;
+        Kind kind;
     };
 
-    void add(const char* name, std::size_t length, bool isDir);
+    void add(const char* name, std::size_t length, Kind kind);
     void buildIndex();
-    QString find(const QString& name, bool wantDir) const;
+    QString find(const QString& name, Kind wanted) const;
     bool foldedEquals(const Entry& entry, QByteArrayView folded) const;
     QString pathOf(const Entry& entry) const;
 

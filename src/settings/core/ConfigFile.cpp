@@ -4,7 +4,6 @@
 #include "platform/core/SafeFile.h"
 #include "platform/core/TextCodec.h"
 #include "settings/core/SettingsOps.h"
-#include "text/core/MessageCatalog.h"
 
 #include <cstring>
 #include <vector>
@@ -221,7 +220,7 @@ bool ApplyPart(AppState& state, QStringView part)
     return true;
 }
 
-bool ApplyLine(AppState& state, QStringView line, const ConfigReaderHooks& hooks, ConfigParseOutcome& outcome)
+bool ApplyLine(AppState& state, QStringView line, ConfigParseOutcome& outcome)
 {
     // Every launcher key holds a ";" and the marker a "®": lines without them, nearly all of a
     // large file, are settings or headers.
@@ -266,19 +265,15 @@ bool ApplyLine(AppState& state, QStringView line, const ConfigReaderHooks& hooks
         if (!ToByte(line.mid(14).toString(), pref))
             return false;
         if (pref == 0 || pref == 1) {
-            // 9 tells the option's click handler that the reader, not the user, selects it.
-            state.GameListPref = 9;
-            if (hooks.selectGameListOption)
-                hooks.selectGameListOption(pref);
             state.GameListPref = pref;
+            outcome.startup.gameListPref = pref;
         }
         return true;
     }
     if (has(";QFELanguage=")) {
         if (!ToByte(line.mid(13).toString(), state.Language))
             return false;
-        if (hooks.checkLanguageEntry)
-            hooks.checkLanguageEntry(LanguageMenuEntry(state.Language));
+        outcome.startup.languageRead = true;
         return true;
     }
     return ApplyPart(state, semicolon < 0 ? line : line.left(semicolon));
@@ -707,7 +702,7 @@ QString ParseSettingValue(const QString& line)
     return QStringView(line).mid(eq + 1).trimmed().toString();
 }
 
-ConfigParseOutcome ParseConfigText(AppState& state, const QString& text, const ConfigReaderHooks& hooks)
+ConfigParseOutcome ParseConfigText(AppState& state, const QString& text)
 {
     ConfigParseOutcome outcome;
     // Each part that a CR LF ends is a line; what follows the final line end is not. The lines
@@ -720,7 +715,7 @@ ConfigParseOutcome ParseConfigText(AppState& state, const QString& text, const C
             ++end;
         if (end + 1 >= n)
             break;
-        if (!ApplyLine(state, QStringView(chars + pos, end - pos), hooks, outcome)) {
+        if (!ApplyLine(state, QStringView(chars + pos, end - pos), outcome)) {
             outcome.failed = true;
             break;
         }
@@ -728,7 +723,7 @@ ConfigParseOutcome ParseConfigText(AppState& state, const QString& text, const C
     return outcome;
 }
 
-void LoadConfigFile(AppState& state, const ConfigReaderHooks& hooks)
+StartupChoices LoadConfigFile(AppState& state)
 {
     state.ConfigStamp = {};
     state.ConfigBackupMissing = false;
@@ -737,21 +732,22 @@ void LoadConfigFile(AppState& state, const ConfigReaderHooks& hooks)
     switch (ReadRegularFile(ConfigFilePath(state), bytes, &state.ConfigStamp)) {
     case FileRead::Missing:
         RestoreDefaultInputs(state);
-        return;
+        return {};
     case FileRead::Failed:
-        return; // an unreadable file must not replace a good backup with nothing
+        return {}; // an unreadable file must not replace a good backup with nothing
     case FileRead::Read:
         break;
     }
-    const ConfigParseOutcome outcome = ParseConfigText(state, JoinLines(bytes), hooks);
+    const ConfigParseOutcome outcome = ParseConfigText(state, JoinLines(bytes));
     // A file this launcher did not write, or could not read to its end, is kept before it is
     // replaced: as a new regular file, never through a link left at the backup's name.
     if (!outcome.markerFound || outcome.failed)
         state.ConfigBackupMissing =
             ReplaceFile(ConfigBackupPath(state), bytes, LinkRule::ReplaceLink) != FileWrite::Written;
+    return outcome.startup;
 }
 
-void ReloadConfigFile(AppState& state, const ConfigReaderHooks& hooks)
+StartupChoices ReloadConfigFile(AppState& state)
 {
     state.Settings.Reset();
     LoadBuiltInDefaults(state);
@@ -760,14 +756,13 @@ void ReloadConfigFile(AppState& state, const ConfigReaderHooks& hooks)
             (*folderSlots)[k].clear();
     state.PlayLog = {};
     state.Language = 0;
-    // 9 tells the option's click handler that the reader, not the user, selects it.
-    state.GameListPref = 9;
-    if (hooks.selectGameListOption)
-        hooks.selectGameListOption(0);
     state.GameListPref = 0;
-    if (hooks.checkLanguageEntry)
-        hooks.checkLanguageEntry(LanguageMenuEntry(0));
-    LoadConfigFile(state, hooks);
+    StartupChoices choices = LoadConfigFile(state);
+    // The main window shows the filter and language in force, read or not.
+    if (!choices.gameListPref)
+        choices.gameListPref = state.GameListPref;
+    choices.languageRead = true;
+    return choices;
 }
 
 QString BuildConfigText(const AppState& state)
