@@ -464,6 +464,36 @@ class MainWindowTest : public QObject {
         QCOMPARE(l.ended, 0);
     }
 
+    // Only links themselves go: a linked NVRAM folder keeps its files, a .nv link is removed
+    // and the file it points to stays.
+    void clearNvramDeletesOnlyLinks_data()
+    {
+        QTest::addColumn<bool>("linkedFolder");
+        QTest::newRow("NVRAM folder is a link") << true;
+        QTest::newRow(".nv file is a link") << false;
+    }
+    void clearNvramDeletesOnlyLinks()
+    {
+        QFETCH(bool, linkedFolder);
+        QTemporaryDir elsewhere;
+        test::WriteFile(elsewhere.path() + "/precious.nv", "keep");
+        Launcher l;
+        l.install(Catalogue({{"one", "One"}}));
+        if (linkedFolder)
+            QVERIFY(QFile::link(elsewhere.path(), l.dir.path() + "/NVRAM"));
+        else {
+            QVERIFY(QDir(l.dir.path()).mkdir("NVRAM"));
+            QVERIFY(QFile::link(elsewhere.path() + "/precious.nv", l.dir.path() + "/NVRAM/link.nv"));
+        }
+        Form1& w = l.start();
+        w.mClearNVRAM->trigger();
+        QCOMPARE(test::ReadFile(elsewhere.path() + "/precious.nv"), QByteArray("keep"));
+        if (linkedFolder)
+            QVERIFY(QFileInfo(l.dir.path() + "/NVRAM").isSymLink());
+        else
+            QVERIFY(!QFileInfo(l.dir.path() + "/NVRAM/link.nv").isSymLink());
+    }
+
     void clearNvramWithoutFolderDoesNothing()
     {
         Launcher l;
