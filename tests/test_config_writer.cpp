@@ -1,6 +1,7 @@
 #include "TestPaths.h"
 #include "settings/core/ConfigFile.h"
 #include "settings/core/SettingsOps.h"
+#include "settings/core/StorableValues.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -353,7 +353,7 @@ class PlayLogTest : public QObject {
         AppState state = test::MakeState(dir.path());
         LoadConfigFile(state);
         SetClock(state, 45);
-        QVERIFY(RecordGameRun(state, QStringLiteral("zorbhex"), kStart));
+        QVERIFY(RecordGameRun(state, QStringLiteral("zorbhex"), kStart, state.Now()));
         QCOMPARE(StorePlayLogInConfigFile(state), FileWrite::Written);
         QCOMPARE(test::ReadFile(dir.filePath(QStringLiteral("Config/Quorvantix.ini"))),
                  BuildConfigText(state).toUtf8());

@@ -38,8 +38,9 @@ QString ParseSettingValue(const QString& line);
 bool ValueCanBeStored(const QString& value);
 // A folder of list 0 (ROMs), 1 (snapshots) or 2 (icons) that its ";...paths=" line can carry:
 // not empty, no "*" (the list separator), no line break, nothing that makes the line read as
-// another launcher key.
-bool FolderEntryCanBeStored(const QString& folder, int list);
+// another launcher key. The writer leaves out any other (FolderEntryCanBeStored, for the dialog,
+// asks the writer and the reader themselves).
+bool FolderCanBeCarried(const QString& folder, int list);
 // A game name that the ";GameTimeLog=" line can carry: not empty, no "*" or "," (the record
 // separators), no line break, nothing that makes the line read as another launcher key.
 bool PlayLogNameCanBeStored(const QString& game);
