@@ -4,6 +4,7 @@
 #include "launch/frmGaming.h"
 #include "options/Form2.h"
 #include "platform/MessageBox.h"
+#include "settings/core/ConfigFile.h"
 #include "support/TestSupport.h"
 #include "text/core/MessageCatalog.h"
 
@@ -301,6 +302,35 @@ class MainWindowTest : public QObject {
         w.mConfig->trigger();
         QTRY_VERIFY(seen);
         QCOMPARE(l.listed(), QStringList{"One"});
+    }
+
+    // Another launcher saved Spanish meanwhile: Save asks, and "No" drops this dialog's changes
+    // and reads the file again, so the main window shows the other launcher's choice.
+    void fileChangedByAnotherLauncherIsReadAgain()
+    {
+        Launcher l;
+        l.install(Catalogue({{"one", "One"}}));
+        Form1& w = l.start();
+        QCOMPARE(int(l.state.Language), 0);
+        AppState other = test::MakeState(l.dir.path());
+        LoadConfigFile(other);
+        other.Language = 1;
+        QVERIFY(WriteConfigFile(other));
+        const QByteArray spanish = test::ReadFile(ConfigFilePath(other));
+
+        bool seen = false;
+        test::OnNextModal<Form2>([&seen](Form2& dialog) {
+            seen = true;
+            MessageBox::setNextAnswer(QMessageBox::No);
+            dialog.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+        });
+        w.mConfig->trigger();
+        QTRY_VERIFY(seen);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(int(l.state.Language), 1);
+        QCOMPARE(w.mClearNVRAM->text(), LocalText(1, 111));
+        QCOMPARE(test::ReadFile(ConfigFilePath(other)), spanish);
+        QVERIFY(!ConfigFileChangedOnDisk(l.state));
     }
 
     void languageSwitchToPortuguese()
