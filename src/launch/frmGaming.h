@@ -1,5 +1,6 @@
 #pragma once
 
+#include "launch/core/RunJournal.h"
 #include "model/AppState.h"
 
 #include <QDateTime>
@@ -53,6 +54,8 @@ class frmGaming : public QDialog {
     QProcess m_process;
     QTimer m_clock;
     QTimer m_closeTimer;
+    QTimer m_journalTimer;
+    RunJournal m_journal; // lets the next start record this run if the launcher dies during it
     QDateTime m_startTime; // StartTime
     int m_closeDelayMs = 3000;
     bool m_activated = false;
