@@ -176,6 +176,8 @@ void frmGaming::StartEmulator()
 
 void frmGaming::EmulatorFinished()
 {
+    if (m_process.exitStatus() == QProcess::NormalExit)
+        m_exitCode = m_process.exitCode();
     if (m_running)
         EndGameRun(true);
 }
