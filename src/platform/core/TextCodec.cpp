@@ -38,9 +38,14 @@ QString DecodeText(const QByteArray& bytes)
 QString DecodeTextByLine(const QByteArray& bytes)
 {
     // Nearly every file is valid UTF-8 as a whole: one decode.
-    if (QByteArrayView(bytes).isValidUtf8())
-        return DecodeText(bytes);
-    QString text;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError()) {
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text;
+    }
+    text.clear();
     text.reserve(bytes.size());
     qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     const qsizetype n = bytes.size();
