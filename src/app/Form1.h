@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <functional>
+#include <future>
 
 class QAction;
 class QComboBox;
@@ -149,6 +150,16 @@ class Form1 : public QMainWindow {
     // The snapshot and icon folders as the last read found them: a selection change reads no folder.
     FolderListingCache m_snapListings;
     FolderListingCache m_iconListings;
+
+    // The folders that the configuration file names, read while the window is built; the load
+    // handler keeps the listings of folders unchanged since (see FolderListingCache::dropChanged).
+    struct EarlyListings {
+        FolderListingCache roms;
+        FolderListingCache snaps;
+        FolderListingCache icons;
+    };
+    static EarlyListings ReadEarlyListings(const QString& programFolder);
+    std::future<EarlyListings> m_earlyListings;
     QIcon m_starIcon;
     QIcon m_blankIcon;
 };

@@ -35,6 +35,10 @@ QString ParseSettingValue(const QString& line);
 // Takes the whole file apart into state (settings, sections, folders, play log, preferences).
 ConfigParseOutcome ParseConfigText(AppState& state, const QString& text);
 
+// The extra folder slots of the configuration file into state's RomPaths, SnapPaths and IconPaths,
+// and nothing else: for reading those folders early. Writes nothing.
+void ReadFolderSlots(AppState& state);
+
 // Start-up's reading step: reads and parses the file, copies a foreign or failed file to the
 // backup name; with no file, gives the global section the default inputs. Answers what the file
 // chose for the main window (nothing when there is no file or it cannot be read).
