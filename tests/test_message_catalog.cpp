@@ -99,7 +99,7 @@ class MessageCatalogTest : public QObject {
     void unusedIdsAreEmpty_data()
     {
         QTest::addColumn<int>("id");
-        for (int id : {19, 98, 145, 165, 169, 174, 255})
+        for (int id : {19, 98, 145, 165, 169, 174, 264})
             QTest::addRow("id %d", id) << id;
     }
 
@@ -173,11 +173,11 @@ class MessageCatalogTest : public QObject {
         }
     }
 
-    void idsOutsideTheByteRangeAreEmpty()
+    void idsOutsideTheTableAreEmpty()
     {
         QVERIFY(LocalText(0, -1).isEmpty());
-        QVERIFY(LocalText(0, 256).isEmpty());
-        QVERIFY(LocalText(1, 256 + 2).isEmpty()); // must not wrap round to id 2
+        QVERIFY(LocalText(0, 512).isEmpty());
+        QVERIFY(LocalText(1, 512 + 2).isEmpty()); // must not wrap round to id 2
     }
 };
 

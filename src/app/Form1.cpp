@@ -192,11 +192,6 @@ void Form1::CreateLayout()
 
 void Form1::DescribeControls()
 {
-    // Names for screen readers where a control shows no text of its own.
-    lstGames->setAccessibleName(QStringLiteral("Games"));
-    imgGames->setAccessibleName(QStringLiteral("Snapshot of the selected game"));
-    imgIcon->setAccessibleName(QStringLiteral("Icon of the selected game"));
-    lblTP->setAccessibleName(QStringLiteral("Play statistics"));
     // Reading order: filter, list, then the two commands under the details.
     setTabOrder(optGames[0], optGames[1]);
     setTabOrder(optGames[1], lstGames);
@@ -436,6 +431,12 @@ void Form1::ApplyCaptions()
     const quint8 lang = m_state.Language;
     m_qtTranslation.use(lang);
     setWindowTitle(MainWindowTitle(m_state));
+    // Names for screen readers where a control shows no text of its own. The statistics label keeps
+    // its text as its name, so the count and time are read; what it is goes to its description.
+    lstGames->setAccessibleName(LocalText(lang, 245));
+    imgGames->setAccessibleName(LocalText(lang, 246));
+    imgIcon->setAccessibleName(LocalText(lang, 247));
+    lblTP->setAccessibleDescription(LocalText(lang, 248));
     mFile->setTitle(LocalText(lang, 100));
     mLanguage->setTitle(LocalText(lang, 101));
     mLang[0]->setText(LocalText(lang, 102));
