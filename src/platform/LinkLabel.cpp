@@ -28,8 +28,11 @@ class LinkLabelAccessible : public QAccessibleWidget {
     }
     void doAction(const QString& actionName) override
     {
+        // Later, as a button's animated click: the link may open a modal window, and the
+        // assistive technology waits for this call to return.
         if (actionName == pressAction())
-            static_cast<LinkLabel*>(object())->click();
+            QMetaObject::invokeMethod(static_cast<LinkLabel*>(object()), &LinkLabel::click,
+                                      Qt::QueuedConnection);
         else
             QAccessibleWidget::doAction(actionName);
     }
