@@ -2,6 +2,7 @@
 
 #include "input/InputPage.h"
 #include "options/core/OptionsLogic.h"
+#include "platform/HiddenNameLabel.h"
 #include "platform/IndexedName.h"
 #include "platform/LinkLabel.h"
 #include "platform/MessageBox.h"
@@ -607,7 +608,7 @@ void Form2::NameControls()
     hslVolume[1]->setAccessibleName(text(259));
     tbxCustRes[0]->setAccessibleName(text(252));
     tbxCustRes[1]->setAccessibleName(text(253));
-    Drive1->setAccessibleName(text(249));
+    SetHiddenNameLabel(Drive1, text(249));
     Dir1->setAccessibleName(text(250));
     File1->setAccessibleName(text(251));
 }
