@@ -8,6 +8,7 @@
 #include "launch/core/LaunchCommand.h"
 #include "launch/frmGaming.h"
 #include "options/Form2.h"
+#include "platform/ElidedLabel.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowPlacement.h"
 #include "settings/core/ConfigFile.h"
@@ -136,22 +137,25 @@ void Form1::CreateLayout()
     // Right: details panel and the two commands.
     auto* right = new QVBoxLayout;
     right->setSpacing(8);
-    lblGameTitle = Named(new QLabel(QStringLiteral("QUORVANTIX UI\u00AE"), central), "lblGameTitle");
+    // At most two lines, so a long title never pushes the snapshot down.
+    lblGameTitle = Named(new ElidedLabel(QStringLiteral("QUORVANTIX UI\u00AE"), 2, central), "lblGameTitle");
     QFont titleFont = font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
     lblGameTitle->setFont(titleFont);
     lblGameTitle->setAlignment(Qt::AlignCenter);
-    lblGameTitle->setWordWrap(true);
-    lblGameTitle->setFixedWidth(kSnapshotWidth);
-    lblGameTitle->setMinimumHeight(44);
+    lblGameTitle->setMinimumWidth(kSnapshotWidth);
     right->addWidget(lblGameTitle);
 
-    imgGames = Named(new QLabel(central), "imgGames");
-    imgGames->setFixedSize(kSnapshotWidth, kSnapshotHeight);
+    // The snapshot grows with the window, in the largest 4:3 box its room holds (FitSnapshot).
+    m_snapshotRoom = Named(new QWidget(central), "snapshotRoom");
+    m_snapshotRoom->setMinimumSize(kSnapshotWidth, kSnapshotHeight);
+    m_snapshotRoom->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    imgGames = Named(new QLabel(m_snapshotRoom), "imgGames");
+    imgGames->setGeometry(0, 0, kSnapshotWidth, kSnapshotHeight);
     imgGames->setAlignment(Qt::AlignCenter);
     imgGames->setStyleSheet(QStringLiteral("QLabel#imgGames { background: black; }"));
-    right->addWidget(imgGames);
+    right->addWidget(m_snapshotRoom, 1);
 
     imgDefault = Named(new QLabel(central), "imgDefault");
     QImageReader reader(QStringLiteral(":/app/default-snapshot.jpg"));
@@ -169,7 +173,6 @@ void Form1::CreateLayout()
     lblTP->setMinimumHeight(kIconBox);
     stats->addWidget(lblTP, 1);
     right->addLayout(stats);
-    right->addStretch();
 
     auto* buttons = new QHBoxLayout;
     cmdConfGame =
@@ -185,7 +188,8 @@ void Form1::CreateLayout()
     buttons->addWidget(cmdConfGame, 1);
     buttons->addWidget(cmdPlay);
     right->addLayout(buttons);
-    outer->addLayout(right);
+    // Room beyond the smallest size goes to the list and the details alike.
+    outer->addLayout(right, 1);
 
     imgGames->setPixmap(imgDefault->pixmap());
     imgIcon->setPixmap(windowIconPixmap());
@@ -283,6 +287,8 @@ void Form1::InstallKeyPreview()
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_snapshotRoom && event->type() == QEvent::Resize)
+        FitSnapshot();
     if (event->type() == QEvent::KeyPress && Form_KeyPress(watched, static_cast<QKeyEvent*>(event)->key()))
         return true;
     return QMainWindow::eventFilter(watched, event);
@@ -403,7 +409,7 @@ void Form1::FillGameList()
 {
     imgIcon->setPixmap(windowIconPixmap());
     imgGames->setPixmap(imgDefault->pixmap());
-    lblGameTitle->setText(LocalText(m_state.Language, 1));
+    lblGameTitle->setTitle(LocalText(m_state.Language, 1));
     lblTP->clear();
 
     QVector<int> listed;
@@ -494,7 +500,7 @@ void Form1::lstGames_Click()
     const int game = selectedGame();
     if (game < 0)
         return;
-    lblGameTitle->setText(lstGames->currentItem()->text());
+    lblGameTitle->setTitle(lstGames->currentItem()->text());
     ShowSnapshot(game);
     ShowGameIcon(game);
     ShowPlayStats();
@@ -506,6 +512,19 @@ void Form1::lstGames_DblClick()
     const int game = selectedGame();
     if (game >= 0 && m_state.GameList[game].Available)
         cmdPlay_Click();
+}
+
+void Form1::FitSnapshot()
+{
+    const QSize room = m_snapshotRoom->size();
+    const QSize box = QSize(kSnapshotWidth, kSnapshotHeight).scaled(room, Qt::KeepAspectRatio);
+    if (box == imgGames->size())
+        return;
+    imgGames->setGeometry(QRect(QPoint((room.width() - box.width()) / 2, 0), box));
+    // Decoded again at the new size, so the snapshot is sharp at any size.
+    const int game = selectedGame();
+    if (game >= 0)
+        ShowSnapshot(game);
 }
 
 void Form1::ShowSnapshot(int game)

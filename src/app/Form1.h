@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/AppState.h"
+#include "platform/ElidedLabel.h"
 #include "platform/core/FileLookup.h"
 #include "platform/core/QtTranslation.h"
 
@@ -69,7 +70,7 @@ class Form1 : public QMainWindow {
     QLabel* Label1 = nullptr;
     QPushButton* cmdPlay = nullptr;
     QPushButton* cmdConfGame = nullptr;
-    QLabel* lblGameTitle = nullptr;
+    ElidedLabel* lblGameTitle = nullptr;
     QLabel* imgGames = nullptr;
     QLabel* imgDefault = nullptr;
     QLabel* imgIcon = nullptr;
@@ -108,7 +109,10 @@ class Form1 : public QMainWindow {
     QPixmap windowIconPixmap() const;
 
     AppState& m_state;
+    void FitSnapshot();
+
     bool m_ended = false;
+    QWidget* m_snapshotRoom = nullptr;
     QtTranslation m_qtTranslation;
     QString m_startFailure;
 
