@@ -176,8 +176,8 @@ class MessageCatalogTest : public QObject {
     void idsOutsideTheTableAreEmpty()
     {
         QVERIFY(LocalText(0, -1).isEmpty());
-        QVERIFY(LocalText(0, 512).isEmpty());
-        QVERIFY(LocalText(1, 512 + 2).isEmpty()); // must not wrap round to id 2
+        QVERIFY(LocalText(0, 290).isEmpty());
+        QVERIFY(LocalText(1, 290 + 2).isEmpty()); // must not wrap round to id 2
     }
 };
 

@@ -179,9 +179,23 @@ constexpr CatalogRow kCatalog[] = {
     {259, u"Music volume", u"Volumen de música", u"Volume da música"},
     {260, u"Input system", u"Sistema de entrada", u"Sistema de entrada"},
     {261, u"%1 page", u"Página %1", u"Página %1"},
+    // Search, favourites, sort, last play and the command line.
+    {265, u"Search titles (Ctrl+F)", u"Buscar títulos (Ctrl+F)", u"Pesquisar títulos (Ctrl+F)"},
+    {266, u"Favourites", u"Favoritos", u"Favoritos"},
+    {267, u"Add to favourites", u"Añadir a favoritos", u"Adicionar aos favoritos"},
+    {268, u"Remove from favourites", u"Quitar de favoritos", u"Remover dos favoritos"},
+    {269, u"By title", u"Por título", u"Por título"},
+    {270, u"Most played", u"Más jugados", u"Mais jogados"},
+    {271, u"Longest played", u"Más tiempo jugados", u"Mais tempo jogados"},
+    {272, u"Recently played", u"Jugados recientemente", u"Jogados recentemente"},
+    {273, u"Last played: ", u"Última partida: ", u"Última partida: "},
+    {274, u"never", u"nunca", u"nunca"},
+    {275, u"Unknown ROM set: ", u"Conjunto de ROM desconocido: ", u"Conjunto de ROM desconhecido: "},
+    {276, u"ROM set not available: ", u"Conjunto de ROM no disponible: ", u"Conjunto de ROM indisponível: "},
+    {277, u"Sort order", u"Orden", u"Ordem"},
 };
 
-constexpr int kIdSlots = 512;
+constexpr int kIdSlots = 290;
 constexpr quint8 kNoRow = 0xFF;
 
 static_assert(std::size(kCatalog) < kNoRow, "row numbers must fit below the no-row marker");
