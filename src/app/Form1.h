@@ -3,6 +3,7 @@
 #include "app/core/GameCatalogue.h"
 #include "app/core/GameListFilter.h"
 #include "model/AppState.h"
+#include "platform/ElidedLabel.h"
 #include "platform/core/FileLookup.h"
 #include "platform/core/QtTranslation.h"
 #include "settings/core/ConfigFile.h"
@@ -91,7 +92,7 @@ class Form1 : public QMainWindow {
     QLabel* Label1 = nullptr;
     QPushButton* cmdPlay = nullptr;
     QPushButton* cmdConfGame = nullptr;
-    QLabel* lblGameTitle = nullptr;
+    ElidedLabel* lblGameTitle = nullptr;
     QLabel* imgGames = nullptr;
     QLabel* imgDefault = nullptr;
     QLabel* imgIcon = nullptr;
@@ -142,7 +143,10 @@ class Form1 : public QMainWindow {
     void ApplyFolderChanges();
 
     AppState& m_state;
+    void FitSnapshot();
+
     bool m_ended = false;
+    QWidget* m_snapshotRoom = nullptr;
     QtTranslation m_qtTranslation;
     QString m_startFailure;
 
