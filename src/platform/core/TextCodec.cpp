@@ -35,6 +35,32 @@ QString DecodeText(const QByteArray& bytes)
     return text;
 }
 
+QString DecodeTextByLine(const QByteArray& bytes)
+{
+    // Nearly every file is valid UTF-8 as a whole: one decode.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError()) {
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text;
+    }
+    text.clear();
+    text.reserve(bytes.size());
+    qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = start; i <= n; ++i) {
+        if (i < n && bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
+        const QByteArrayView line(bytes.constData() + start, i - start);
+        text += line.isValidUtf8() ? QString::fromUtf8(line) : DecodeWindows1252(line.toByteArray());
+        if (i < n)
+            text += QLatin1Char(bytes[i]);
+        start = i + 1;
+    }
+    return text;
+}
+
 QString TrimSpaces(const QString& text)
 {
     qsizetype start = 0;
