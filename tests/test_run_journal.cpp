@@ -67,6 +67,33 @@ class RunJournalTest : public QObject {
         QVERIFY(!ParseJournalText(cut, read));
     }
 
+    void journalIsRenewedAndEndsWithItsRun()
+    {
+        QTemporaryDir dir;
+        const AppState state = test::MakeState(dir.path());
+        const QDateTime start(QDate(2026, 12, 18), QTime(20, 0), Qt::UTC);
+        RunJournal journal;
+        QVERIFY(journal.begin(state, "starvane", start));
+        JournalEntry read;
+        QVERIFY(ParseJournalText(test::ReadFile(journal.path()), read));
+        QCOMPARE(read.Last, start);
+        QCOMPARE(read.Pid, CurrentProcessId());
+        journal.touch(start.addSecs(60));
+        QVERIFY(ParseJournalText(test::ReadFile(journal.path()), read));
+        QCOMPARE(read.Last, start.addSecs(60));
+        QVERIFY(journal.finish());
+        QCOMPARE(Journals(), QStringList());
+
+        // A run another start took over (it removed the journal and recorded the run) is not ours
+        // to record, and renewing it does not bring its journal back.
+        RunJournal taken;
+        QVERIFY(taken.begin(state, "starvane", start));
+        QVERIFY(QFile::remove(taken.path()));
+        taken.touch(start.addSecs(120));
+        QCOMPARE(Journals(), QStringList());
+        QVERIFY(!taken.finish());
+    }
+
     void recoveryRecordsOnlyRunsWhoseLauncherIsGone_data()
     {
         QTest::addColumn<bool>("writerAlive");

@@ -333,6 +333,12 @@ bool Form1::Form_KeyPress(QObject* watched, int key)
         endProgram();
         return true;
     }
+    // Up and Down in the search field walk the list, so a search ends in a choice without the mouse.
+    if (watched == tbxSearch && (key == Qt::Key_Up || key == Qt::Key_Down) && lstGames->count() > 0) {
+        const int row = lstGames->currentRow() + (key == Qt::Key_Up ? -1 : 1);
+        lstGames->setCurrentRow(qBound(0, row, lstGames->count() - 1));
+        return true;
+    }
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
     // A focused button takes Enter itself; elsewhere Enter presses PLAY!, the default button.
