@@ -411,6 +411,18 @@ void Form1::ShowStartupChoices(const StartupChoices& choices)
         checkLanguageEntry(LanguageMenuEntry(m_state.Language));
 }
 
+void Form1::ReloadConfigurationIfWanted()
+{
+    // The options dialog found the file changed by another program and the user chose to read it.
+    if (!m_state.ConfigReloadWanted)
+        return;
+    m_state.ConfigReloadWanted = false;
+    ShowStartupChoices(ReloadConfigFile(m_state));
+    ScanRomFolders(m_state);
+    FillGameList();
+    ApplyCaptions();
+}
+
 void Form1::LoadGameCatalogue()
 {
     CatalogueResult result;
@@ -636,6 +648,7 @@ void Form1::cmdConfGame_Click()
     m_state.ConfigTarget = static_cast<quint8>(game);
     Form2 dialog(m_state, this); // places itself over this window
     dialog.exec();
+    ReloadConfigurationIfWanted();
 }
 
 void Form1::mConfig_Click()
@@ -649,6 +662,7 @@ void Form1::mConfig_Click()
         m_state.SettingsChanged = false;
         WatchFolders();
     }
+    ReloadConfigurationIfWanted();
 }
 
 void Form1::checkLanguageEntry(int entry)

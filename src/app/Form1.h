@@ -5,6 +5,7 @@
 #include "model/AppState.h"
 #include "platform/core/FileLookup.h"
 #include "platform/core/QtTranslation.h"
+#include "settings/core/ConfigFile.h"
 
 #include <QDateTime>
 #include <QIcon>
@@ -47,6 +48,7 @@ class Form1 : public QMainWindow {
     void Form_Load();
     void LoadConfiguration();
     void ShowStartupChoices(const StartupChoices& choices);
+    void ReloadConfigurationIfWanted();
     void LoadGameCatalogue();
     void FillGameList();
     void ApplyCaptions();
