@@ -394,8 +394,12 @@ void Form1::LoadConfiguration()
 {
     ShowStartupChoices(LoadConfigFile(m_state));
     LoadLibraryChoices();
-    // Runs cut short by a crash or a power loss are recorded now, with what the file said before.
-    RecoverUnfinishedRuns(m_state);
+    // Runs cut short by a crash or a power loss are recorded now, with what the file said before,
+    // and reach the configuration file as any recorded run does.
+    if (RecoverUnfinishedRuns(m_state) > 0 && StorePlayLogInConfigFile(m_state) != FileWrite::Written)
+        MessageBox::show(this, LocalText(m_state.Language, 2),
+                         LocalText(m_state.Language, 203).arg(ConfigFilePath(m_state)), QMessageBox::Critical,
+                         QMessageBox::Ok);
     LoadGameCatalogue();
 }
 
