@@ -43,6 +43,7 @@ class Form2 : public QDialog {
     QWidget* BuildMachinePage();
     QWidget* BuildFoldersPage();
     void DescribeControls();
+    void NameControls();
     void ConnectSignals();
 
     void Form_Load();

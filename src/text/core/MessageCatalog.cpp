@@ -189,6 +189,24 @@ constexpr CatalogRow kCatalog[] = {
      u"Este arquivo não pode ser salvo: o arquivo de configuração não consegue manter o seu nome sem "
      u"alterações (aspas, uma quebra de linha ou outro texto especial). Renomeie-o ou escolha outro "
      u"arquivo."},
+    // Names that screen readers announce for controls without a caption of their own.
+    {245, u"Games", u"Juegos", u"Jogos"},
+    {246, u"Snapshot of the selected game", u"Captura del juego seleccionado", u"Foto do jogo selecionado"},
+    {247, u"Icon of the selected game", u"Ícono del juego seleccionado", u"Ícone do jogo selecionado"},
+    {248, u"Play statistics", u"Estadísticas de juego", u"Estatísticas de jogo"},
+    {249, u"Drive", u"Unidad", u"Unidade"},
+    {250, u"Folder tree", u"Árbol de carpetas", u"Árvore de pastas"},
+    {251, u"Files", u"Archivos", u"Arquivos"},
+    {252, u"Custom width", u"Ancho personalizado", u"Largura personalizada"},
+    {253, u"Custom height", u"Alto personalizado", u"Altura personalizada"},
+    {254, u"Add %1 folder", u"Añadir carpeta de %1", u"Adicionar pasta de %1"},
+    {255, u"Choose %1 file", u"Elegir archivo de %1", u"Escolher arquivo de %1"},
+    {256, u"Remove %1 folder", u"Quitar carpeta de %1", u"Remover pasta de %1"},
+    {257, u"Remove %1 file", u"Quitar archivo de %1", u"Remover arquivo de %1"},
+    {258, u"Sound volume", u"Volumen de sonido", u"Volume do som"},
+    {259, u"Music volume", u"Volumen de música", u"Volume da música"},
+    {260, u"Input system", u"Sistema de entrada", u"Sistema de entrada"},
+    {261, u"%1 page", u"Página %1", u"Página %1"},
     // Search, favourites, sort, last play and the command line.
     {265, u"Search titles (Ctrl+F)", u"Buscar títulos (Ctrl+F)", u"Pesquisar títulos (Ctrl+F)"},
     {266, u"Favourites", u"Favoritos", u"Favoritos"},
