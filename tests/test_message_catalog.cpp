@@ -20,6 +20,8 @@ QList<int> IdsInUse()
             ids << id;
     for (int id = 170; id <= 173; ++id)
         ids << id;
+    for (int id = 200; id <= 205; ++id)
+        ids << id;
     return ids;
 }
 
@@ -163,7 +165,7 @@ class MessageCatalogTest : public QObject {
     void everyIdInUseHasAllThreeTexts()
     {
         const QList<int> ids = IdsInUse();
-        QCOMPARE(ids.size(), 88);
+        QCOMPARE(ids.size(), 94);
         for (int id : ids) {
             if (id == 99)
                 continue;

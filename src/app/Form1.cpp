@@ -6,6 +6,7 @@
 #include "app/core/MainWindowOps.h"
 #include "app/core/TitleOrder.h"
 #include "launch/core/LaunchCommand.h"
+#include "launch/core/RunJournal.h"
 #include "launch/frmGaming.h"
 #include "options/Form2.h"
 #include "platform/ElidedLabel.h"
@@ -388,6 +389,8 @@ void Form1::LoadConfiguration()
 {
     ShowStartupChoices(LoadConfigFile(m_state));
     LoadLibraryChoices();
+    // Runs cut short by a crash or a power loss are recorded now, with what the file said before.
+    RecoverUnfinishedRuns(m_state);
     LoadGameCatalogue();
 }
 
@@ -401,6 +404,18 @@ void Form1::ShowStartupChoices(const StartupChoices& choices)
     }
     if (choices.languageRead)
         checkLanguageEntry(LanguageMenuEntry(m_state.Language));
+}
+
+void Form1::ReloadConfigurationIfWanted()
+{
+    // The options dialog found the file changed by another program and the user chose to read it.
+    if (!m_state.ConfigReloadWanted)
+        return;
+    m_state.ConfigReloadWanted = false;
+    ShowStartupChoices(ReloadConfigFile(m_state));
+    ScanRomFolders(m_state);
+    FillGameList();
+    ApplyCaptions();
 }
 
 void Form1::LoadGameCatalogue()
@@ -437,6 +452,7 @@ void Form1::LoadGameCatalogue()
         setWindowTitle(MainWindowTitle(m_state));
     FillGameList();
     show();
+    WatchFolders();
 }
 
 void Form1::FillGameList()
@@ -646,6 +662,7 @@ void Form1::cmdConfGame_Click()
     m_state.ConfigTarget = static_cast<quint8>(game);
     Form2 dialog(m_state, this); // places itself over this window
     dialog.exec();
+    ReloadConfigurationIfWanted();
 }
 
 void Form1::mConfig_Click()
@@ -657,7 +674,9 @@ void Form1::mConfig_Click()
         ScanRomFolders(m_state);
         FillGameList();
         m_state.SettingsChanged = false;
+        WatchFolders();
     }
+    ReloadConfigurationIfWanted();
 }
 
 void Form1::checkLanguageEntry(int entry)

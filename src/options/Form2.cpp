@@ -715,30 +715,63 @@ void Form2::CollectPendingValues()
     StoreFolderLists();
 }
 
+bool Form2::ConfirmReplacingConfigFile()
+{
+    const quint8 lang = m_state.Language;
+    const QString path = ConfigFilePath(m_state);
+    if (ConfigFileChangedOnDisk(m_state)) {
+        // Another launcher or program wrote the file: never overwrite its change unasked.
+        const auto answer =
+            MessageBox::show(this, QStringLiteral("Quorvantix UI"), LocalText(lang, 205).arg(path),
+                             QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::No) {
+            m_state.ConfigReloadWanted = true;
+            m_state.SettingsChanged = false;
+            reject();
+            return false;
+        }
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
+    if (!RetryConfigBackup(m_state)) {
+        const auto answer =
+            MessageBox::show(this, QStringLiteral("Quorvantix UI"), LocalText(lang, 204).arg(path),
+                             QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+        m_state.ConfigBackupMissing = false; // the user chose to replace the file without one
+    }
+    return true;
+}
+
 bool Form2::WriteSettingsFiles()
 {
-    const bool written = WriteConfigFile(m_state);
+    FileWrite result = FileWrite::Failed;
+    const bool written = WriteConfigFile(m_state, &result);
     SavePreferences(m_state);
     if (!written)
-        MessageBox::show(
-            this, QStringLiteral("Error"),
-            QStringLiteral("The settings could not be written to %1.").arg(ConfigFilePath(m_state)),
-            QMessageBox::Critical, QMessageBox::Ok);
+        MessageBox::show(this, LocalText(m_state.Language, 2),
+                         LocalText(m_state.Language, result == FileWrite::Refused ? 202 : 200)
+                             .arg(ConfigFilePath(m_state)),
+                         QMessageBox::Critical, QMessageBox::Ok);
     return written;
 }
 
 void Form2::cmdSave_Click()
 {
     CollectPendingValues();
+    if (!ConfirmReplacingConfigFile())
+        return;
     const int inputMethod = inputPage->inputMethod();
     inputPage->SettleInputsForSave();
     if (StorePendingValues(m_state, inputMethod) < 0) {
-        MessageBox::show(this, QStringLiteral("Error"),
-                         QStringLiteral("There is no room for the settings of another game."),
+        MessageBox::show(this, LocalText(m_state.Language, 2), LocalText(m_state.Language, 201),
                          QMessageBox::Critical, QMessageBox::Ok);
         return;
     }
-    WriteSettingsFiles();
+    // A file that could not be written claims no success: the dialog stays open.
+    if (!WriteSettingsFiles())
+        return;
     m_state.SettingsChanged = true;
     accept();
 }
@@ -758,8 +791,11 @@ void Form2::lblGameDef_Click()
         return;
     if (m_state.Settings.lastIndex() < 2)
         return;
+    if (!ConfirmReplacingConfigFile())
+        return;
     RemoveGameSection(m_state.Settings, m_state.GameList[m_state.ConfigTarget].RomName);
-    WriteSettingsFiles();
+    if (!WriteSettingsFiles())
+        return;
     accept();
 }
 

@@ -72,6 +72,7 @@ class Form2 : public QDialog {
     ControlValueSet ControlValues();
     void SetControlValue(ControlValueSet& values, const char* name, const QString& value);
     void CollectPendingValues();
+    bool ConfirmReplacingConfigFile();
     bool WriteSettingsFiles();
 
     // Folders page.
