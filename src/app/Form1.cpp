@@ -83,6 +83,10 @@ template <typename T> T* Named(T* object, const char* name)
 Form1::Form1(AppState& state)
     : QMainWindow(nullptr), m_state(state), m_snapListings(kSnapshotSuffix), m_iconListings(kIconSuffix)
 {
+    // Large folders take longer to read than the window takes to build: both at once.
+    if (!state.ProgramFolder.isEmpty())
+        m_earlyListings = std::async(std::launch::async | std::launch::deferred, &Form1::ReadEarlyListings,
+                                     state.ProgramFolder);
     InitAppResources();
     EndProgram = [] { QCoreApplication::exit(0); };
     ReportStartFailure = [](const QString& line) {
@@ -334,6 +338,12 @@ bool Form1::Form_KeyPress(QObject* watched, int key)
         endProgram();
         return true;
     }
+    // Up and Down in the search field walk the list, so a search ends in a choice without the mouse.
+    if (watched == tbxSearch && (key == Qt::Key_Up || key == Qt::Key_Down) && lstGames->count() > 0) {
+        const int row = lstGames->currentRow() + (key == Qt::Key_Up ? -1 : 1);
+        lstGames->setCurrentRow(qBound(0, row, lstGames->count() - 1));
+        return true;
+    }
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
     // A focused button takes Enter itself; elsewhere Enter presses PLAY!, the default button.
@@ -389,8 +399,12 @@ void Form1::LoadConfiguration()
 {
     ShowStartupChoices(LoadConfigFile(m_state));
     LoadLibraryChoices();
-    // Runs cut short by a crash or a power loss are recorded now, with what the file said before.
-    RecoverUnfinishedRuns(m_state);
+    // Runs cut short by a crash or a power loss are recorded now, with what the file said before,
+    // and reach the configuration file as any recorded run does.
+    if (RecoverUnfinishedRuns(m_state) > 0 && StorePlayLogInConfigFile(m_state) != FileWrite::Written)
+        MessageBox::show(this, LocalText(m_state.Language, 2),
+                         LocalText(m_state.Language, 203).arg(ConfigFilePath(m_state)), QMessageBox::Critical,
+                         QMessageBox::Ok);
     LoadGameCatalogue();
 }
 
@@ -404,6 +418,23 @@ void Form1::ShowStartupChoices(const StartupChoices& choices)
     }
     if (choices.languageRead)
         checkLanguageEntry(LanguageMenuEntry(m_state.Language));
+}
+
+Form1::EarlyListings Form1::ReadEarlyListings(const QString& programFolder)
+{
+    // Only reads: the folder slots as the configuration file holds them now, on a state of its own.
+    AppState probe;
+    probe.ProgramFolder = programFolder;
+    probe.RomPaths[0] = probe.Path(QStringLiteral("roms"));
+    probe.SnapPaths[0] = probe.Path(QStringLiteral("snaps"));
+    probe.IconPaths[0] = probe.Path(QStringLiteral("icons"));
+    ReadFolderSlots(probe);
+    EarlyListings early{FolderListingCache(kRomSuffix), FolderListingCache(kSnapshotSuffix),
+                        FolderListingCache(kIconSuffix)};
+    FolderListingCache::prefetch({{&early.roms, SlotFolders(probe.RomPaths, kRomSuffix)},
+                                  {&early.snaps, SlotFolders(probe.SnapPaths, kSnapshotSuffix)},
+                                  {&early.icons, SlotFolders(probe.IconPaths, kIconSuffix)}});
+    return early;
 }
 
 void Form1::ReloadConfigurationIfWanted()
@@ -430,6 +461,15 @@ void Form1::LoadGameCatalogue()
                        [this, &romListings, roms = SlotFolders(m_state.RomPaths, kRomSuffix),
                         snaps = SlotFolders(m_state.SnapPaths, kSnapshotSuffix),
                         icons = SlotFolders(m_state.IconPaths, kIconSuffix)] {
+                           if (m_earlyListings.valid()) {
+                               EarlyListings early = m_earlyListings.get();
+                               romListings = std::move(early.roms);
+                               m_snapListings = std::move(early.snaps);
+                               m_iconListings = std::move(early.icons);
+                           }
+                           // What changed since (or was read too close to a change) is read again.
+                           for (FolderListingCache* cache : {&romListings, &m_snapListings, &m_iconListings})
+                               cache->dropChanged();
                            FolderListingCache::prefetch(
                                {{&romListings, roms}, {&m_snapListings, snaps}, {&m_iconListings, icons}});
                        });

@@ -787,6 +787,33 @@ ConfigParseOutcome ParseConfigText(AppState& state, const QString& text)
     return outcome;
 }
 
+void ReadFolderSlots(AppState& state)
+{
+    // As the reader: a name that is no regular file (a FIFO could block) is no configuration file.
+    QString path = ConfigFilePath(state);
+    QString text;
+    if (!FileExists(path) || !ReadTextFileLines(path, text))
+        return;
+    // The folder keys as the reader matches them, on the lines that hold a ";".
+    static constexpr struct {
+        const char* key;
+        FolderSlots AppState::*folderSlots;
+    } kKeys[] = {{";ROMpaths=", &AppState::RomPaths},
+                 {";SNAPpaths=", &AppState::SnapPaths},
+                 {";ICONpaths=", &AppState::IconPaths}};
+    for (const QStringView line : QStringView(text).split(u"\r\n")) {
+        if (!line.contains(u';'))
+            continue;
+        for (const auto& k : kKeys) {
+            const QLatin1StringView key(k.key);
+            if (line.contains(key, Qt::CaseInsensitive)) {
+                StoreFolders(state.*k.folderSlots, line.mid(key.size()).toString());
+                break;
+            }
+        }
+    }
+}
+
 StartupChoices LoadConfigFile(AppState& state)
 {
     state.ConfigStamp = {};
