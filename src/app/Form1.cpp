@@ -344,7 +344,7 @@ void Form1::LoadGameCatalogue()
     std::future<void> reading =
         std::async(std::launch::async | std::launch::deferred,
                    [&romListings, folders = m_state.RomPaths] { ReadRomFolders(folders, romListings); });
-    const CatalogueResult result = RunGameCatalogue(m_state);
+    const CatalogueResult result = RunGameCatalogue(m_state, CatalogueTimeLimitMs);
     reading.wait();
     if (result.outcome != CatalogueOutcome::Read) {
         const int message = result.outcome == CatalogueOutcome::EmulatorMissing ? 3 : 18;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/AppState.h"
+#include "app/core/GameCatalogue.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -25,6 +26,8 @@ class Form1 : public QMainWindow {
     // Ends the program at once; tests replace it. Runs after any fatal message was closed.
     std::function<void()> EndProgram;
     bool hasEnded() const { return m_ended; }
+    // How long the catalogue run may take before the emulator counts as broken.
+    int CatalogueTimeLimitMs = kCatalogueTimeLimitMs;
 
     void Form_Load();
     void LoadConfiguration();

@@ -159,7 +159,9 @@ void frmGaming::StartEmulator()
     m_process.setProgram(info.Program);
     m_process.setArguments(info.Arguments);
     m_process.setWorkingDirectory(m_state.ProgramFolder);
-    // The emulator's output is not read: discard it, so no pipe can fill up.
+    // Nothing is written to the emulator and its output is not read: an empty input that ends at
+    // once, so it never waits for the launcher, and discarded output, so no pipe can fill up.
+    m_process.setStandardInputFile(QProcess::nullDevice());
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.setStandardErrorFile(QProcess::nullDevice());
     m_process.start(QIODevice::NotOpen);

@@ -35,6 +35,26 @@ QString DecodeText(const QByteArray& bytes)
     return text;
 }
 
+QString DecodeEachLine(const QByteArray& bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        text += DecodeText(QByteArray::fromRawData(bytes.constData() + start, end - start));
+        qsizetype next = end;
+        if (next < n)
+            next += bytes[next] == '\r' && next + 1 < n && bytes[next + 1] == '\n' ? 2 : 1;
+        text += QLatin1StringView(bytes.constData() + end, next - end);
+        start = next;
+    }
+    return text;
+}
+
 QString TrimSpaces(const QString& text)
 {
     qsizetype start = 0;

@@ -10,6 +10,10 @@ namespace qvx {
 // so that files written by older Windows editions still read.
 QString DecodeText(const QByteArray& bytes);
 
+// Each line of bytes decoded on its own by DecodeText, its line end (CR LF, LF or CR) kept as it is:
+// one line that is not UTF-8 does not change how the others read.
+QString DecodeEachLine(const QByteArray& bytes);
+
 // Windows-1252 bytes to text.
 QString DecodeWindows1252(const QByteArray& bytes);
 
