@@ -37,12 +37,11 @@ QStringList WrittenPlayLog(const AppState& state)
     return records;
 }
 
-void CheckHookCalls(const QList<int>& options, const QList<int>& languages)
+void CheckStartupChoices(const StartupChoices& choices, const AppState& state)
 {
-    for (int o : options)
-        FUZZ_CHECK(o == 0 || o == 1, QStringLiteral("optGames index %1").arg(o));
-    for (int l : languages)
-        FUZZ_CHECK(l >= -1 && l <= 2, QStringLiteral("mLang entry %1").arg(l));
+    if (choices.gameListPref)
+        FUZZ_CHECK(*choices.gameListPref == state.GameListPref,
+                   QStringLiteral("list filter %1").arg(*choices.gameListPref));
 }
 
 } // namespace
@@ -51,14 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString text = fuzz::TextFileLines(data, size);
 
-    QList<int> options, languages;
-    ConfigReaderHooks hooks;
-    hooks.selectGameListOption = [&](int index) { options << index; };
-    hooks.checkLanguageEntry = [&](int entry) { languages << entry; };
-
     AppState first = fuzz::FreshState();
-    ParseConfigText(first, text, hooks);
-    CheckHookCalls(options, languages);
+    CheckStartupChoices(ParseConfigText(first, text).startup, first);
     FUZZ_CHECK(first.Settings.count() <= kMaxSections, QString::number(first.Settings.count()));
     FUZZ_CHECK(first.GameListPref == 0 || first.GameListPref == 1, QString::number(first.GameListPref));
 

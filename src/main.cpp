@@ -1,5 +1,5 @@
 #include "app/Form1.h"
-#include "app/core/AppState.h"
+#include "model/AppState.h"
 
 #include <QApplication>
 

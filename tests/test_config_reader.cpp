@@ -203,7 +203,7 @@ class ConfigReaderTest : public QObject {
     void gameListPref_data()
     {
         QTest::addColumn<QString>("line");
-        QTest::addColumn<int>("selected"); // -1: the hook is not called
+        QTest::addColumn<int>("selected"); // -1: the file chooses no list filter
         QTest::addColumn<int>("pref");
         QTest::addColumn<bool>("failed");
         QTest::newRow("one selects available") << ";GameListPref=1" << 1 << 1 << false;
@@ -221,44 +221,32 @@ class ConfigReaderTest : public QObject {
         QFETCH(bool, failed);
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
         state.GameListPref = 5;
-        int calls = 0, chosen = -1, prefDuringCall = -1;
-        ConfigReaderHooks hooks;
-        hooks.selectGameListOption = [&](int index) {
-            ++calls;
-            chosen = index;
-            prefDuringCall = state.GameListPref;
-        };
-        const ConfigParseOutcome outcome = ParseConfigText(state, Lines({line}), hooks);
+        const ConfigParseOutcome outcome = ParseConfigText(state, Lines({line}));
         QCOMPARE(outcome.failed, failed);
         QCOMPARE(int(state.GameListPref), pref);
-        QCOMPARE(calls, selected < 0 ? 0 : 1);
-        QCOMPARE(chosen, selected);
-        if (selected >= 0)
-            QCOMPARE(prefDuringCall, 9); // the click handler neither refills nor moves the focus
+        QCOMPARE(outcome.startup.gameListPref.has_value(), selected >= 0);
+        QCOMPARE(outcome.startup.gameListPref ? int(*outcome.startup.gameListPref) : -1, selected);
     }
 
     void language_data()
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<int>("language");
-        QTest::addColumn<int>("entry");
-        QTest::newRow("English") << ";QFELanguage=0" << 0 << 0;
-        QTest::newRow("Spanish") << ";QFELanguage=1" << 1 << 2;
-        QTest::newRow("Portuguese") << ";QFELanguage=2" << 2 << 1;
-        QTest::newRow("unknown") << ";qfelanguage=7" << 7 << -1;
+        QTest::newRow("English") << ";QFELanguage=0" << 0;
+        QTest::newRow("Spanish") << ";QFELanguage=1" << 1;
+        QTest::newRow("Portuguese") << ";QFELanguage=2" << 2;
+        QTest::newRow("unknown") << ";qfelanguage=7" << 7;
     }
     void language()
     {
         QFETCH(QString, line);
         QFETCH(int, language);
-        QFETCH(int, entry);
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        QList<int> checked;
-        ConfigReaderHooks hooks;
-        hooks.checkLanguageEntry = [&](int e) { checked << e; };
-        QVERIFY(!ParseConfigText(state, Lines({line}), hooks).failed);
+        const ConfigParseOutcome outcome = ParseConfigText(state, Lines({line}));
+        QVERIFY(!outcome.failed);
         QCOMPARE(int(state.Language), language);
-        QCOMPARE(checked, QList<int>{entry});
+        QVERIFY(outcome.startup.languageRead);
+        QVERIFY(!ParseConfigText(state, Lines({QStringLiteral(";InputMethod=1")})).startup.languageRead);
     }
 
     void inputMethod()
@@ -490,7 +478,7 @@ class ConfigReaderTest : public QObject {
         QCOMPARE(test::ReadFile(dir.filePath(QStringLiteral("config/Quorvantix.ini.bak"))), bytes);
     }
 
-    void loadingCallsTheWindowHooks()
+    void loadingAnswersTheStartupChoices()
     {
         QTemporaryDir dir;
         test::WriteFile(
@@ -498,13 +486,10 @@ class ConfigReaderTest : public QObject {
             Lines({kMarkerLine, QStringLiteral(";GameListPref=1"), QStringLiteral(";QFELanguage=2")})
                 .toUtf8());
         AppState state = test::MakeState(dir.path());
-        QList<int> options, languages;
-        ConfigReaderHooks hooks;
-        hooks.selectGameListOption = [&](int i) { options << i; };
-        hooks.checkLanguageEntry = [&](int i) { languages << i; };
-        LoadConfigFile(state, hooks);
-        QCOMPARE(options, QList<int>{1});
-        QCOMPARE(languages, QList<int>{1});
+        const StartupChoices choices = LoadConfigFile(state);
+        QCOMPARE(choices.gameListPref, std::optional<quint8>(1));
+        QVERIFY(choices.languageRead);
+        QCOMPARE(int(state.Language), 2);
         QCOMPARE(int(state.GameListPref), 1);
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Config/Quorvantix.ini.bak"))));
     }

@@ -327,14 +327,20 @@ void Form1::Form_Load()
 
 void Form1::LoadConfiguration()
 {
-    ConfigReaderHooks hooks;
-    hooks.selectGameListOption = [this](int index) {
-        if (index >= 0 && index < 2)
-            optGames[index]->setChecked(true);
-    };
-    hooks.checkLanguageEntry = [this](int entry) { checkLanguageEntry(entry); };
-    LoadConfigFile(m_state, hooks);
+    ShowStartupChoices(LoadConfigFile(m_state));
     LoadGameCatalogue();
+}
+
+void Form1::ShowStartupChoices(const StartupChoices& choices)
+{
+    if (choices.gameListPref) {
+        // Showing the stored filter is not the user's choice: the list is filled once, later.
+        const QSignalBlocker blockAll(optGames[0]);
+        const QSignalBlocker blockAvailable(optGames[1]);
+        optGames[*choices.gameListPref == 1 ? 1 : 0]->setChecked(true);
+    }
+    if (choices.languageRead)
+        checkLanguageEntry(LanguageMenuEntry(m_state.Language));
 }
 
 void Form1::LoadGameCatalogue()
@@ -438,8 +444,6 @@ int Form1::selectedGame() const
 
 void Form1::optGames_Click(int index)
 {
-    if (m_state.GameListPref == 9)
-        return;
     m_state.GameListPref = static_cast<quint8>(index);
     FillGameList();
     lstGames->setFocus();

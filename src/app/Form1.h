@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/AppState.h"
 #include "app/core/GameCatalogue.h"
+#include "model/AppState.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -17,6 +17,8 @@ class QRadioButton;
 
 namespace qvx {
 
+struct StartupChoices;
+
 // The main window: game list, details panel, menus; lives for the whole run.
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -31,6 +33,7 @@ class Form1 : public QMainWindow {
 
     void Form_Load();
     void LoadConfiguration();
+    void ShowStartupChoices(const StartupChoices& choices);
     void LoadGameCatalogue();
     void FillGameList();
     void ApplyCaptions();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/AppState.h"
 #include "input/core/InputNames.h"
+#include "model/AppState.h"
 
 #include <QWidget>
 #include <array>

@@ -1,6 +1,6 @@
 #include "BenchData.h"
 
-#include "settings/core/SettingsTable.h"
+#include "model/SettingsTable.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "BenchData.h"
 #include "ChildRun.h"
 
-#include "app/core/AppState.h"
+#include "model/AppState.h"
 #include "platform/core/TextCodec.h"
 #include "settings/core/ConfigFile.h"
 #include "settings/core/SettingsOps.h"

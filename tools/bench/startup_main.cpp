@@ -2,7 +2,7 @@
 #include "BenchCommon.h"
 
 #include "app/Form1.h"
-#include "app/core/AppState.h"
+#include "model/AppState.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // and the demo files. The scale (QT_SCALE_FACTOR) goes into the file names.
 #include "app/Form1.h"
 #include "app/Form3.h"
-#include "app/core/AppState.h"
+#include "model/AppState.h"
 #include "input/InputPage.h"
 #include "input/frmFF.h"
 #include "input/frmInput2.h"

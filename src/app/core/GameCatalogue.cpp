@@ -157,7 +157,7 @@ CatalogueParse ParseCatalogueOutput(AppState& state, const QByteArray& bytes)
 CatalogueResult RunGameCatalogue(AppState& state, int timeLimitMs)
 {
     CatalogueResult result;
-    const QString emulator = FindEmulator(state);
+    const QString emulator = FindEmulator(state.ProgramFolder);
     if (emulator.isEmpty()) {
         result.outcome = CatalogueOutcome::EmulatorMissing;
         return result;

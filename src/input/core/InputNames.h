@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/AppState.h"
+#include "model/AppState.h"
 
 #include <QString>
 #include <QStringList>

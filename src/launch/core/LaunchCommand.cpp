@@ -38,7 +38,7 @@ LaunchData BuildLaunchInfo(const AppState& state, int game)
         info.CommandLine += QLatin1Char(' ') + option;
     info.RomName = entry.RomName;
 
-    info.Program = FindEmulator(state);
+    info.Program = FindEmulator(state.ProgramFolder);
     QString lookup = archive;
     lookup.replace(QStringLiteral("//"), QStringLiteral("/"));
     const QString real = FindFileNoCase(lookup);

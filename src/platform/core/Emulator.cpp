@@ -4,9 +4,9 @@
 
 namespace qvx {
 
-QString FindEmulator(const AppState& state)
+QString FindEmulator(const QString& programFolder)
 {
-    const FolderListing listing(state.ProgramFolder);
+    const FolderListing listing(programFolder);
     QString found = listing.findFile(QStringLiteral("Quorvantix.exe"));
 #ifndef Q_OS_WIN
     if (found.isEmpty())

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/core/AppState.h"
+#include <QString>
 
 namespace qvx {
 
 // Real path of the emulator in the program folder: Quorvantix.exe in any letter case, or on
 // other platforms than Windows also Quorvantix without extension. Empty when there is none.
-QString FindEmulator(const AppState& state);
+QString FindEmulator(const QString& programFolder);
 
 } // namespace qvx

@@ -3,7 +3,6 @@
 #include "platform/core/FileLookup.h"
 #include "platform/core/TextCodec.h"
 #include "settings/core/SettingsOps.h"
-#include "text/core/MessageCatalog.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -168,7 +167,7 @@ bool ApplyPart(AppState& state, QStringView part)
     return true;
 }
 
-bool ApplyLine(AppState& state, QStringView line, const ConfigReaderHooks& hooks, ConfigParseOutcome& outcome)
+bool ApplyLine(AppState& state, QStringView line, ConfigParseOutcome& outcome)
 {
     // Every launcher key holds a ";" and the marker a "®": lines without them, nearly all of a
     // large file, are settings or headers.
@@ -204,19 +203,15 @@ bool ApplyLine(AppState& state, QStringView line, const ConfigReaderHooks& hooks
         if (!ToByte(line.mid(14).toString(), pref))
             return false;
         if (pref == 0 || pref == 1) {
-            // 9 tells the option's click handler that the reader, not the user, selects it.
-            state.GameListPref = 9;
-            if (hooks.selectGameListOption)
-                hooks.selectGameListOption(pref);
             state.GameListPref = pref;
+            outcome.startup.gameListPref = pref;
         }
         return true;
     }
     if (has(";QFELanguage=")) {
         if (!ToByte(line.mid(13).toString(), state.Language))
             return false;
-        if (hooks.checkLanguageEntry)
-            hooks.checkLanguageEntry(LanguageMenuEntry(state.Language));
+        outcome.startup.languageRead = true;
         return true;
     }
     return ApplyPart(state, semicolon < 0 ? line : line.left(semicolon));
@@ -493,7 +488,7 @@ QString ParseSettingValue(const QString& line)
     return QStringView(line).mid(eq + 1).trimmed().toString();
 }
 
-ConfigParseOutcome ParseConfigText(AppState& state, const QString& text, const ConfigReaderHooks& hooks)
+ConfigParseOutcome ParseConfigText(AppState& state, const QString& text)
 {
     ConfigParseOutcome outcome;
     // Each part that a CR LF ends is a line; what follows the final line end is not. The lines
@@ -506,7 +501,7 @@ ConfigParseOutcome ParseConfigText(AppState& state, const QString& text, const C
             ++end;
         if (end + 1 >= n)
             break;
-        if (!ApplyLine(state, QStringView(chars + pos, end - pos), hooks, outcome)) {
+        if (!ApplyLine(state, QStringView(chars + pos, end - pos), outcome)) {
             outcome.failed = true;
             break;
         }
@@ -514,20 +509,21 @@ ConfigParseOutcome ParseConfigText(AppState& state, const QString& text, const C
     return outcome;
 }
 
-void LoadConfigFile(AppState& state, const ConfigReaderHooks& hooks)
+StartupChoices LoadConfigFile(AppState& state)
 {
     QString path = ConfigFilePath(state);
     if (!FileExists(path)) {
         RestoreDefaultInputs(state);
-        return;
+        return {};
     }
     QByteArray bytes;
     if (!ReadWholeFile(path, bytes))
-        return; // an unreadable file must not replace a good backup with nothing
-    const ConfigParseOutcome outcome = ParseConfigText(state, JoinLines(bytes), hooks);
+        return {}; // an unreadable file must not replace a good backup with nothing
+    const ConfigParseOutcome outcome = ParseConfigText(state, JoinLines(bytes));
     // A file this launcher did not write, or could not read to its end, is kept before it is replaced.
     if (!outcome.markerFound || outcome.failed)
         WriteBytes(ConfigBackupPath(state), bytes);
+    return outcome.startup;
 }
 
 QString BuildConfigText(const AppState& state)

@@ -1,20 +1,21 @@
 #pragma once
 
-#include "app/core/AppState.h"
+#include "model/AppState.h"
 
-#include <functional>
+#include <optional>
 
 namespace qvx {
 
-// What the reader does to the main window while it reads (list filter button, language menu).
-struct ConfigReaderHooks {
-    std::function<void(int)> selectGameListOption; // optGames index 0 or 1, while GameListPref is 9
-    std::function<void(int)> checkLanguageEntry;   // mLang entry 0..2 to check, -1 for none
+// The main window's start-up choices the file made; the window shows them once reading is done.
+struct StartupChoices {
+    std::optional<quint8> gameListPref; // 0 all games, 1 only available: the list filter to select
+    bool languageRead = false;          // the file set Language: the Language menu shows it
 };
 
 struct ConfigParseOutcome {
     bool markerFound = false; // the file carries "Quorvantix UI®"
     bool failed = false;      // reading stopped at a failure
+    StartupChoices startup;   // what the lines read before any failure chose
 };
 
 // Path of Config/Quorvantix.ini as it is found (letter case ignored), or the path to create.
@@ -32,11 +33,12 @@ bool ReadTextFileLines(const QString& path, QString& text);
 QString ParseSettingValue(const QString& line);
 
 // Takes the whole file apart into state (settings, sections, folders, play log, preferences).
-ConfigParseOutcome ParseConfigText(AppState& state, const QString& text, const ConfigReaderHooks& hooks = {});
+ConfigParseOutcome ParseConfigText(AppState& state, const QString& text);
 
 // Start-up's reading step: reads and parses the file, copies a foreign or failed file to the
-// backup name; with no file, gives the global section the default inputs.
-void LoadConfigFile(AppState& state, const ConfigReaderHooks& hooks = {});
+// backup name; with no file, gives the global section the default inputs. Answers what the file
+// chose for the main window (nothing when there is no file or it cannot be read).
+StartupChoices LoadConfigFile(AppState& state);
 
 // The exact text that WriteConfigFile writes.
 QString BuildConfigText(const AppState& state);

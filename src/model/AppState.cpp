@@ -1,4 +1,4 @@
-#include "app/core/AppState.h"
+#include "model/AppState.h"
 
 #include "platform/core/FileLookup.h"
 

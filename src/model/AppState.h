@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/core/SettingsTable.h"
+#include "model/SettingsTable.h"
 
 #include <QDateTime>
 #include <QString>
@@ -57,7 +57,7 @@ struct AppState {
     FolderSlots SnapPaths;
     FolderSlots IconPaths;
 
-    quint8 GameListPref = 0;   // 0 all games, 1 only available, 9 while the reader sets the buttons
+    quint8 GameListPref = 0;   // 0 all games, 1 only available
     quint8 Language = 0;       // 0 English, 1 Spanish, 2 Portuguese
     quint8 ConfigTarget = kGlobalTarget;
     bool SettingsChanged = false;

@@ -1,4 +1,4 @@
-#include "settings/core/SettingsTable.h"
+#include "model/SettingsTable.h"
 
 namespace qvx {
 
