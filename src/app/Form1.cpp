@@ -8,6 +8,7 @@
 #include "options/Form2.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowPlacement.h"
+#include "platform/core/RegularFile.h"
 #include "settings/core/ConfigFile.h"
 #include "settings/core/Preferences.h"
 #include "settings/core/SettingsOps.h"
@@ -17,6 +18,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -481,9 +483,13 @@ void Form1::ShowSnapshot(int game)
     SnapshotKey key{path, imgGames->size(), info.lastModified(), info.size()};
     if (key != m_snapshotKey) {
         // Decoded at the size shown, so a large snapshot costs no more than a small one.
-        QImageReader reader(path);
-        reader.setScaledSize(key.size);
-        m_snapshot = QPixmap::fromImage(reader.read());
+        m_snapshot = QPixmap();
+        QFile file;
+        if (OpenRegularFile(file, path)) {
+            QImageReader reader(&file);
+            reader.setScaledSize(key.size);
+            m_snapshot = QPixmap::fromImage(reader.read());
+        }
         m_snapshotKey = std::move(key);
     }
     // A damaged picture shows the default rather than the previous game's snapshot.
@@ -496,8 +502,9 @@ void Form1::ShowGameIcon(int game)
     const QString path =
         FindGameFile(m_state.IconPaths, m_state.GameList[game].RomName, QStringLiteral(".ico"), cache);
     QImage picture;
-    if (!path.isEmpty())
-        picture = QImageReader(path).read();
+    QFile file;
+    if (!path.isEmpty() && OpenRegularFile(file, path))
+        picture = QImageReader(&file).read();
     if (picture.isNull()) {
         imgIcon->setPixmap(windowIconPixmap());
         return;

@@ -135,6 +135,10 @@ constexpr CatalogRow kCatalog[] = {
     {173, u"Vsync (available in Quorvantix v0.3a and better)",
      u"Sincronización Vertical (disponible en Quorvantix v0.3a o superior)",
      u"Vsync (disponível em v0.3a Quorvantix e melhor)"},
+    // Outside input bounded by the launcher.
+    {230, u"[The report is longer than 1 MB; only its beginning is shown.]",
+     u"[El informe ocupa más de 1 MB; solo se muestra su comienzo.]",
+     u"[O relatório tem mais de 1 MB; só é mostrado o seu início.]"},
 };
 
 constexpr int kIdSlots = 256;
