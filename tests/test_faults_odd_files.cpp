@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -123,6 +124,52 @@ class FaultsOddFilesTest : public QObject {
         QVERIFY(!l.state.GameList[0].Available);
         QVERIFY(l.state.GameList[1].Available);
         QCOMPARE(int(l.state.GameList[1].FolderIndex), 2);
+        QCOMPARE(test::ReadFile(l.path(QStringLiteral("Config/Quorvantix.ini"))), config);
+    }
+
+    // Relative folder entries mean folders below the program folder, whatever the launcher's
+    // current folder: for the scan, the pictures and the launch; the emulator gets the absolute
+    // path, so "-roms" can never read as an option. The file keeps the entries as written.
+    void relativeFolderEntries()
+    {
+        Launcher l;
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(QDir().mkpath(l.path(QStringLiteral("relsnaps"))));
+        QVERIFY(picture.save(l.path(QStringLiteral("relsnaps/red.jpg")), "JPG"));
+        test::WriteFile(l.path(QStringLiteral("relroms/red.zip")), "zip");
+        test::WriteFile(l.path(QStringLiteral("-roms/plain.zip")), "zip");
+        const QByteArray config = kMarker + ";ROMpaths=relroms*-roms\r\n;SNAPpaths=relsnaps\r\n";
+        test::WriteFile(l.path(QStringLiteral("Config/Quorvantix.ini")), config);
+        QVERIFY(QDir::currentPath() != l.dir.path());
+        const QString arguments = l.path(QStringLiteral("arguments.txt"));
+        qputenv("QVX_STANDIN_LOG_ARGS", QFile::encodeName(arguments));
+        qputenv("QVX_STANDIN_RUN_SECONDS", "0");
+        qputenv("QVX_STANDIN_NO_LOG", "1");
+
+        Form1& w = l.start();
+        QVERIFY(l.state.GameList[0].Available);
+        QCOMPARE(int(l.state.GameList[0].FolderIndex), 1);
+        QVERIFY(l.state.GameList[1].Available);
+        QCOMPARE(int(l.state.GameList[1].FolderIndex), 2);
+        w.lstGames->setCurrentRow(0);
+        QVERIFY(w.imgGames->pixmap().toImage() != w.imgDefault->pixmap().toImage());
+
+        const QString realFolder = QFileInfo(l.dir.path()).absoluteFilePath();
+        const LaunchData red = BuildLaunchInfo(l.state, 0);
+        QCOMPARE(red.CommandLine, QStringLiteral("Quorvantix \"relroms/red.zip\""));
+        QCOMPARE(red.Arguments, QStringList{realFolder + QStringLiteral("/relroms/red.zip")});
+
+        QFile::remove(arguments);
+        l.state.LaunchInfo = BuildLaunchInfo(l.state, 1);
+        QCOMPARE(l.state.LaunchInfo.CommandLine, QStringLiteral("Quorvantix \"-roms/plain.zip\""));
+        frmGaming window(l.state, QStringLiteral("B Plain Game"), QPixmap(), nullptr);
+        QSignalSpy closed(&window, &QDialog::finished);
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 20000);
+        const QList<QByteArray> logged = test::ReadFile(arguments).split('\n');
+        QVERIFY(logged.size() >= 2);
+        QCOMPARE(QString::fromUtf8(logged[0]), realFolder + QStringLiteral("/-roms/plain.zip"));
         QCOMPARE(test::ReadFile(l.path(QStringLiteral("Config/Quorvantix.ini"))), config);
     }
 };

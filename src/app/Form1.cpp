@@ -349,9 +349,10 @@ void Form1::LoadGameCatalogue()
 {
     // The ROM folders are read while the catalogue runs: both take a while and neither needs the other.
     FolderListingCache romListings;
-    std::future<void> reading =
-        std::async(std::launch::async | std::launch::deferred,
-                   [&romListings, folders = m_state.RomPaths] { ReadRomFolders(folders, romListings); });
+    std::future<void> reading = std::async(std::launch::async | std::launch::deferred,
+                                           [&romListings, folders = m_state.Folders(m_state.RomPaths)] {
+                                               ReadRomFolders(folders, romListings);
+                                           });
     const CatalogueResult result = RunGameCatalogue(m_state, CatalogueTimeLimitMs);
     reading.wait();
     if (result.outcome != CatalogueOutcome::Read) {
@@ -473,8 +474,8 @@ void Form1::lstGames_DblClick()
 void Form1::ShowSnapshot(int game)
 {
     FolderListingCache cache;
-    const QString path =
-        FindGameFile(m_state.SnapPaths, m_state.GameList[game].RomName, QStringLiteral(".jpg"), cache);
+    const QString path = FindGameFile(m_state.Folders(m_state.SnapPaths), m_state.GameList[game].RomName,
+                                      QStringLiteral(".jpg"), cache);
     if (path.isEmpty()) {
         imgGames->setPixmap(imgDefault->pixmap());
         return;
@@ -499,8 +500,8 @@ void Form1::ShowSnapshot(int game)
 void Form1::ShowGameIcon(int game)
 {
     FolderListingCache cache;
-    const QString path =
-        FindGameFile(m_state.IconPaths, m_state.GameList[game].RomName, QStringLiteral(".ico"), cache);
+    const QString path = FindGameFile(m_state.Folders(m_state.IconPaths), m_state.GameList[game].RomName,
+                                      QStringLiteral(".ico"), cache);
     QImage picture;
     QFile file;
     if (!path.isEmpty() && OpenRegularFile(file, path))

@@ -221,19 +221,20 @@ void ScanRomFolders(AppState& state)
 {
     // One listing per folder for the whole scan, whatever the number of games.
     FolderListingCache cache;
-    ReadRomFolders(state.RomPaths, cache);
+    ReadRomFolders(state.Folders(state.RomPaths), cache);
     ScanRomFolders(state, cache);
 }
 
 void ScanRomFolders(AppState& state, FolderListingCache& cache)
 {
+    const FolderSlots romFolders = state.Folders(state.RomPaths);
     for (GameEntry& game : state.GameList) {
         game.Available = false;
         game.FolderIndex = 0;
         for (int j = 0; j < 4; ++j) {
-            if (state.RomPaths[j].isEmpty())
+            if (romFolders[j].isEmpty())
                 break;
-            QString path = RomArchivePath(state.RomPaths[j], game.RomName);
+            QString path = RomArchivePath(romFolders[j], game.RomName);
             if (FileExists(path, &cache)) {
                 game.Available = true;
                 game.FolderIndex = static_cast<quint8>(j);
