@@ -1,8 +1,10 @@
 #include "app/Form1.h"
+#include "app/core/CommandLine.h"
 
 #include "app/Form3.h"
 #include "app/core/GameCatalogue.h"
 #include "app/core/MainWindowOps.h"
+#include "app/core/TitleOrder.h"
 #include "launch/core/LaunchCommand.h"
 #include "launch/frmGaming.h"
 #include "options/Form2.h"
@@ -15,6 +17,7 @@
 #include "text/core/MessageCatalog.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -32,6 +35,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdio>
 #include <future>
 
 // Resources of a static library are registered by hand.
@@ -73,10 +77,15 @@ template <typename T> T* Named(T* object, const char* name)
 
 } // namespace
 
-Form1::Form1(AppState& state) : QMainWindow(nullptr), m_state(state)
+Form1::Form1(AppState& state)
+    : QMainWindow(nullptr), m_state(state), m_snapListings(kSnapshotSuffix), m_iconListings(kIconSuffix)
 {
     InitAppResources();
     EndProgram = [] { QCoreApplication::exit(0); };
+    ReportStartFailure = [](const QString& line) {
+        std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+    };
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvantix UI\u00AE"));
     setWindowIcon(QIcon(QPixmap::fromImage(ReadBuiltInPng(QStringLiteral(":/app/quorvantix.png")))));
@@ -87,6 +96,8 @@ Form1::Form1(AppState& state) : QMainWindow(nullptr), m_state(state)
     ConnectSignals();
     InstallKeyPreview();
     resize(780, 540);
+    // Where the user left the window last time, when the store knows it.
+    restoreGeometry(LoadWindowGeometry());
 }
 
 void Form1::CreateLayout()
@@ -203,10 +214,14 @@ void Form1::CreateMenus()
     mFile = Named(bar->addMenu(QStringLiteral("&File")), "mFile");
     mLanguage = Named(mFile->addMenu(QStringLiteral("&Language")), "mLanguage");
     static const char* const kLangCaptions[3] = {"&English", "Portuguese", "&Spanish"};
+    // One language at a time: the entries are radio items.
+    auto* languages = new QActionGroup(mLanguage);
+    languages->setExclusive(true);
     for (int i = 0; i < 3; ++i) {
         mLang[i] = mLanguage->addAction(QLatin1String(kLangCaptions[i]));
         mLang[i]->setObjectName(QStringLiteral("mLang%1").arg(i));
         mLang[i]->setCheckable(true);
+        languages->addAction(mLang[i]);
     }
     mLang[0]->setChecked(true);
     mUIcolor = Named(mFile->addMenu(QStringLiteral("&UI Color")), "mUIcolor");
@@ -228,6 +243,15 @@ void Form1::CreateMenus()
     mHelp = Named(bar->addMenu(QStringLiteral("&Help")), "mHelp");
     mHomepage = Named(mHelp->addAction(QStringLiteral("&Quorvantix UI Homepage")), "mHomepage");
     mAbout = Named(mHelp->addAction(QStringLiteral("&About...")), "mAbout");
+    mAbout->setShortcut(QKeySequence(Qt::Key_F1));
+
+    // Ctrl+Q quits as the close box does, storing the preferences; Exit keeps its own meaning.
+    auto* quit = new QAction(this);
+    quit->setObjectName(QStringLiteral("actQuit"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setShortcutContext(Qt::WindowShortcut);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    addAction(quit);
 }
 
 void Form1::ConnectSignals()
@@ -292,6 +316,7 @@ void Form1::closeEvent(QCloseEvent* event)
 {
     if (!m_ended) {
         SavePreferences(m_state);
+        SaveWindowGeometry(saveGeometry());
         endProgram();
     }
     event->accept();
@@ -347,16 +372,29 @@ void Form1::ShowStartupChoices(const StartupChoices& choices)
 
 void Form1::LoadGameCatalogue()
 {
-    // The ROM folders are read while the catalogue runs: both take a while and neither needs the other.
-    FolderListingCache romListings;
-    std::future<void> reading = std::async(std::launch::async | std::launch::deferred,
-                                           [&romListings, folders = m_state.Folders(m_state.RomPaths)] {
-                                               ReadRomFolders(folders, romListings);
-                                           });
-    const CatalogueResult result = RunGameCatalogue(m_state, CatalogueTimeLimitMs);
-    reading.wait();
+    CatalogueResult result;
+    {
+        // The folders are read while the catalogue runs: both take a while and neither needs the
+        // other. The ROM folders' listings go once the scan is done.
+        FolderListingCache romListings(kRomSuffix);
+        std::future<void> reading =
+            std::async(std::launch::async | std::launch::deferred,
+                       [this, &romListings, roms = SlotFolders(m_state.Folders(m_state.RomPaths), kRomSuffix),
+                        snaps = SlotFolders(m_state.Folders(m_state.SnapPaths), kSnapshotSuffix),
+                        icons = SlotFolders(m_state.Folders(m_state.IconPaths), kIconSuffix)] {
+                           FolderListingCache::prefetch(
+                               {{&romListings, roms}, {&m_snapListings, snaps}, {&m_iconListings, icons}});
+                       });
+        result = RunGameCatalogue(m_state, CatalogueTimeLimitMs);
+        reading.wait();
+        if (result.outcome == CatalogueOutcome::Read)
+            ScanRomFolders(m_state, romListings);
+    }
     if (result.outcome != CatalogueOutcome::Read) {
         const int message = result.outcome == CatalogueOutcome::EmulatorMissing ? 3 : 18;
+        m_startFailure = StartFailureText(result.outcome, m_state.ProgramFolder);
+        if (ReportStartFailure)
+            ReportStartFailure(m_startFailure);
         MessageBox::show(this, LocalText(m_state.Language, 2), LocalText(m_state.Language, message),
                          QMessageBox::Critical, QMessageBox::Ok);
         endProgram();
@@ -364,7 +402,6 @@ void Form1::LoadGameCatalogue()
     }
     if (result.bannerSeen)
         setWindowTitle(MainWindowTitle(m_state));
-    ScanRomFolders(m_state, romListings);
     FillGameList();
     show();
 }
@@ -383,9 +420,9 @@ void Form1::FillGameList()
             listed.append(i);
     }
     // Titles that compare equal keep catalogue order.
-    std::stable_sort(listed.begin(), listed.end(), [this](int a, int b) {
-        return QString::compare(m_state.GameList[a].Title, m_state.GameList[b].Title, Qt::CaseInsensitive) <
-               0;
+    const TitleOrder before(m_state.Language);
+    std::stable_sort(listed.begin(), listed.end(), [this, &before](int a, int b) {
+        return before(m_state.GameList[a].Title, m_state.GameList[b].Title);
     });
     {
         const QSignalBlocker blocker(lstGames);
@@ -410,6 +447,7 @@ void Form1::FillGameList()
 void Form1::ApplyCaptions()
 {
     const quint8 lang = m_state.Language;
+    m_qtTranslation.use(lang);
     setWindowTitle(MainWindowTitle(m_state));
     mFile->setTitle(LocalText(lang, 100));
     mLanguage->setTitle(LocalText(lang, 101));
@@ -473,9 +511,9 @@ void Form1::lstGames_DblClick()
 
 void Form1::ShowSnapshot(int game)
 {
-    FolderListingCache cache;
+    m_snapListings.dropChanged();
     const QString path = FindGameFile(m_state.Folders(m_state.SnapPaths), m_state.GameList[game].RomName,
-                                      QStringLiteral(".jpg"), cache);
+                                      kSnapshotSuffix, m_snapListings);
     if (path.isEmpty()) {
         imgGames->setPixmap(imgDefault->pixmap());
         return;
@@ -499,9 +537,9 @@ void Form1::ShowSnapshot(int game)
 
 void Form1::ShowGameIcon(int game)
 {
-    FolderListingCache cache;
+    m_iconListings.dropChanged();
     const QString path = FindGameFile(m_state.Folders(m_state.IconPaths), m_state.GameList[game].RomName,
-                                      QStringLiteral(".ico"), cache);
+                                      kIconSuffix, m_iconListings);
     QImage picture;
     QFile file;
     if (!path.isEmpty() && OpenRegularFile(file, path))
@@ -513,6 +551,12 @@ void Form1::ShowGameIcon(int game)
     if (picture.width() > kIconBox || picture.height() > kIconBox)
         picture = picture.scaled(kIconBox, kIconBox, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     imgIcon->setPixmap(QPixmap::fromImage(picture));
+}
+
+void Form1::refreshFolder(const QString& folder)
+{
+    m_snapListings.refreshFolder(folder);
+    m_iconListings.refreshFolder(folder);
 }
 
 void Form1::ShowPlayStats()

@@ -2,6 +2,8 @@
 
 #include "app/core/GameCatalogue.h"
 #include "model/AppState.h"
+#include "platform/core/FileLookup.h"
+#include "platform/core/QtTranslation.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -30,6 +32,11 @@ class Form1 : public QMainWindow {
     bool hasEnded() const { return m_ended; }
     // How long the catalogue run may take before the emulator counts as broken.
     int CatalogueTimeLimitMs = kCatalogueTimeLimitMs;
+    // Tells the caller, before the message box, why the start fails; prints on standard error unless
+    // tests replace it. The line names the program folder.
+    std::function<void(const QString& line)> ReportStartFailure;
+    // After a start that ended on a fatal condition: that line; else empty.
+    const QString& startFailure() const { return m_startFailure; }
 
     void Form_Load();
     void LoadConfiguration();
@@ -53,6 +60,10 @@ class Form1 : public QMainWindow {
     void ShowSnapshot(int game);
     void ShowGameIcon(int game);
     void ShowPlayStats();
+
+    // Forgets what is known of folder's snapshots and icons, for a caller that learns of a change
+    // there (the details panel also notices changes by the folders' modification times).
+    void refreshFolder(const QString& folder);
 
     // The window's controls; each object name is the member's name.
     QRadioButton* optGames[2] = {};
@@ -101,6 +112,8 @@ class Form1 : public QMainWindow {
 
     AppState& m_state;
     bool m_ended = false;
+    QtTranslation m_qtTranslation;
+    QString m_startFailure;
 
     // The last snapshot decoded, so that filling the list twice decodes the first game's once.
     struct SnapshotKey {
@@ -112,6 +125,10 @@ class Form1 : public QMainWindow {
     };
     SnapshotKey m_snapshotKey;
     QPixmap m_snapshot;
+
+    // The snapshot and icon folders as the last read found them: a selection change reads no folder.
+    FolderListingCache m_snapListings;
+    FolderListingCache m_iconListings;
 };
 
 } // namespace qvx

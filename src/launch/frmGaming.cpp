@@ -3,6 +3,7 @@
 #include "launch/Form4.h"
 #include "launch/core/ErrorLog.h"
 #include "launch/core/GameClock.h"
+#include "launch/core/GameOutput.h"
 #include "platform/WindowPlacement.h"
 #include "platform/core/FileLookup.h"
 #include "settings/core/Preferences.h"
@@ -159,11 +160,12 @@ void frmGaming::StartEmulator()
     m_process.setProgram(info.Program);
     m_process.setArguments(info.Arguments);
     m_process.setWorkingDirectory(m_state.ProgramFolder);
-    // Nothing is written to the emulator and its output is not read: an empty input that ends at
-    // once, so it never waits for the launcher, and discarded output, so no pipe can fill up.
+    // Nothing is written to the emulator: an empty input that ends at once, so it never waits for
+    // the launcher. Its output goes straight to a file, so no pipe can fill up, and the user can
+    // read what the last game printed.
     m_process.setStandardInputFile(QProcess::nullDevice());
-    m_process.setStandardOutputFile(QProcess::nullDevice());
-    m_process.setStandardErrorFile(QProcess::nullDevice());
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setStandardOutputFile(PrepareLastGameLog());
     m_process.start(QIODevice::NotOpen);
     m_clock.start();
 }

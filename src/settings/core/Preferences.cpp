@@ -24,6 +24,12 @@ QString AddClamped(const QString& text, qint64 amount)
     return QString::number(qBound(kIntMin, LogNumber(text) + amount, kIntMax));
 }
 
+const QString& GeometryKey()
+{
+    static const QString key = QStringLiteral("MainWindow/Geometry");
+    return key;
+}
+
 } // namespace
 
 void SavePreferences(const AppState& state)
@@ -75,6 +81,20 @@ void RecordGameRun(AppState& state, const QString& romName, const QDateTime& sta
         state.PlayLog[slot] =
             PlayLogEntry{romName, QStringLiteral("1"), QString::number(qMin(seconds, kIntMax))};
     SavePreferences(state);
+}
+
+void SaveWindowGeometry(const QByteArray& geometry)
+{
+    const QString app = QStringLiteral("Quorvantix UI");
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, app, app);
+    store.setValue(GeometryKey(), geometry);
+}
+
+QByteArray LoadWindowGeometry()
+{
+    const QString app = QStringLiteral("Quorvantix UI");
+    const QSettings store(QSettings::NativeFormat, QSettings::UserScope, app, app);
+    return store.value(GeometryKey()).toByteArray();
 }
 
 } // namespace qvx

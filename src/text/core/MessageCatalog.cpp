@@ -7,9 +7,17 @@ namespace qvx {
 
 namespace {
 
+// Three named members rather than an array, so the rows need no inner braces.
 struct CatalogRow {
     int id;
-    const char16_t* text[3]; // English, Spanish, Portuguese
+    const char16_t* english;
+    const char16_t* spanish;
+    const char16_t* portuguese;
+
+    constexpr const char16_t* text(quint8 language) const
+    {
+        return language == 0 ? english : language == 1 ? spanish : portuguese;
+    }
 };
 
 // Texts are kept exactly: leading, trailing and repeated blanks belong to them.
@@ -135,6 +143,24 @@ constexpr CatalogRow kCatalog[] = {
     {173, u"Vsync (available in Quorvantix v0.3a and better)",
      u"Sincronización Vertical (disponible en Quorvantix v0.3a o superior)",
      u"Vsync (disponível em v0.3a Quorvantix e melhor)"},
+    // Folder and file names the configuration file cannot carry.
+    {215,
+     u"This folder cannot be saved: the configuration file cannot keep its name unchanged (a \"*\", a line "
+     u"break or other special text). Rename it or choose another folder.",
+     u"Esta carpeta no se puede guardar: el archivo de configuración no puede conservar su nombre sin "
+     u"cambios (un \"*\", un salto de línea u otro texto especial). Cámbiale el nombre o elige otra carpeta.",
+     u"Esta pasta não pode ser salva: o arquivo de configuração não consegue manter o seu nome sem "
+     u"alterações (um \"*\", uma quebra de linha ou outro texto especial). Renomeie-a ou escolha outra "
+     u"pasta."},
+    {216,
+     u"This file cannot be saved: the configuration file cannot keep its name unchanged (a double quote, a "
+     u"line break or other special text). Rename it or choose another file.",
+     u"Este archivo no se puede guardar: el archivo de configuración no puede conservar su nombre sin "
+     u"cambios (unas comillas, un salto de línea u otro texto especial). Cámbiale el nombre o elige otro "
+     u"archivo.",
+     u"Este arquivo não pode ser salvo: o arquivo de configuração não consegue manter o seu nome sem "
+     u"alterações (aspas, uma quebra de linha ou outro texto especial). Renomeie-o ou escolha outro "
+     u"arquivo."},
     // Outside input bounded by the launcher.
     {230, u"[The report is longer than 1 MB; only its beginning is shown.]",
      u"[El informe ocupa más de 1 MB; solo se muestra su comienzo.]",
@@ -171,7 +197,7 @@ QString LocalText(quint8 language, int id)
     if (row == kNoRow)
         return {};
     // The table is constant for the whole run, so the text can share its storage.
-    const char16_t* text = kCatalog[row].text[language];
+    const char16_t* text = kCatalog[row].text(language);
     return QString::fromRawData(reinterpret_cast<const QChar*>(text),
                                 static_cast<qsizetype>(std::char_traits<char16_t>::length(text)));
 }
