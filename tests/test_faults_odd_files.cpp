@@ -2,8 +2,11 @@
 // emulator: FIFOs as pictures and as the error log, and a folder list entry longer than any path.
 #include "TestPaths.h"
 #include "app/Form1.h"
+#include "input/InputPage.h"
 #include "launch/core/LaunchCommand.h"
 #include "launch/frmGaming.h"
+#include "options/Form2.h"
+#include "settings/core/SettingsOps.h"
 #include "support/FifoWatch.h"
 #include "support/TestSupport.h"
 
@@ -16,6 +19,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QToolTip>
 #include <memory>
 
 using namespace qvx;
@@ -47,6 +53,25 @@ struct Launcher {
         return *window;
     }
 };
+
+// What a tool tip shows, read as Qt reads it.
+QString ShownText(const QString& toolTip)
+{
+    QTextDocument document;
+    document.setHtml(toolTip);
+    return document.toPlainText();
+}
+
+// Hovers the first item of list and answers the text its tool tip shows.
+QString FirstItemToolTip(QListWidget* list)
+{
+    QToolTip::hideText();
+    QWidget* viewport = list->viewport();
+    const QPoint at = list->visualItemRect(list->item(0)).center();
+    QHelpEvent hover(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &hover);
+    return QToolTip::isVisible() ? ShownText(QToolTip::text()) : QString();
+}
 
 } // namespace
 
@@ -171,6 +196,50 @@ class FaultsOddFilesTest : public QObject {
         QVERIFY(logged.size() >= 2);
         QCOMPARE(QString::fromUtf8(logged[0]), realFolder + QStringLiteral("/-roms/plain.zip"));
         QCOMPARE(test::ReadFile(l.path(QStringLiteral("Config/Quorvantix.ini"))), config);
+    }
+
+    // Titles, folder and input names are shown as the text they are, never as rich text: the
+    // markup shows, and no local file is loaded.
+    void outsideTextIsPlainText()
+    {
+        Launcher l;
+        const QString title = QStringLiteral("<b>Bold</b> <img src=\"/tmp/no-such-picture.png\">");
+        qputenv("QVX_STANDIN_GAMES", "red|" + title.toUtf8() + ";plain|B Plain Game");
+        Form1& w = l.start();
+        w.lstGames->setCurrentRow(0);
+        QCOMPARE(w.lblGameTitle->text(), title);
+        for (const QLabel* label : {w.lblGameTitle, w.lblTP, w.lblInfo})
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        frmGaming gaming(l.state, title, QPixmap(), nullptr);
+        const auto* gamingTitle = gaming.findChild<QLabel*>(QStringLiteral("lblGameTitle"));
+        QCOMPARE(gamingTitle->text(), title);
+        QCOMPARE(gamingTitle->textFormat(), Qt::PlainText);
+
+        // A folder in the options dialog, and an input name in the input grid.
+        const QString folder = QStringLiteral("/nowhere/<b>folder</b><img src=\"/tmp/x.png\">");
+        AppState state = test::MakeState(l.dir.path());
+        RestoreDefaultInputs(state);
+        state.EmulatorVersion = QStringLiteral("0.3a");
+        state.RomPaths[1] = folder;
+        state.ConfigTarget = kGlobalTarget;
+        QWidget owner;
+        Form2 dialog(state, &owner);
+        dialog.show();
+        dialog.findChild<QToolButton*>(QStringLiteral("optOPT4"))->click();
+        auto* folders = dialog.findChild<QListWidget*>(QStringLiteral("lstFolders0"));
+        QCOMPARE(folders->count(), 1);
+        folders->setCurrentRow(0);
+        QCOMPARE(folders->toolTip(), folder);
+        QCOMPARE(FirstItemToolTip(folders), folder);
+
+        InputPage page(state, nullptr, nullptr);
+        page.show();
+        auto* cells = page.findChild<QListWidget*>(QStringLiteral("lstInput1"));
+        const QString input = QStringLiteral("<i>KEY</i>_A");
+        cells->addItem(input);
+        cells->item(0)->setToolTip(input);
+        QCOMPARE(FirstItemToolTip(cells), input);
+        QToolTip::hideText();
     }
 };
 

@@ -131,6 +131,7 @@ void Form1::CreateLayout()
     auto* strip = new QHBoxLayout(Label1);
     strip->setContentsMargins(4, 2, 4, 2);
     lblInfo = Named(new QLabel(QStringLiteral(" 40 games listed"), Label1), "lblInfo");
+    lblInfo->setTextFormat(Qt::PlainText);
     strip->addWidget(lblInfo);
     left->addWidget(Label1);
     outer->addLayout(left, 1);
@@ -139,6 +140,7 @@ void Form1::CreateLayout()
     auto* right = new QVBoxLayout;
     right->setSpacing(8);
     lblGameTitle = Named(new QLabel(QStringLiteral("QUORVANTIX UI\u00AE"), central), "lblGameTitle");
+    lblGameTitle->setTextFormat(Qt::PlainText); // titles come from the emulator: never rich text
     QFont titleFont = font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
@@ -168,6 +170,7 @@ void Form1::CreateLayout()
     imgIcon->setAlignment(Qt::AlignCenter);
     stats->addWidget(imgIcon);
     lblTP = Named(new QLabel(central), "lblTP");
+    lblTP->setTextFormat(Qt::PlainText);
     lblTP->setMinimumHeight(kIconBox);
     stats->addWidget(lblTP, 1);
     right->addLayout(stats);

@@ -65,6 +65,7 @@ void frmGaming::CreateLayout()
 
     lblGameTitle = new QLabel(border);
     lblGameTitle->setObjectName(QStringLiteral("lblGameTitle"));
+    lblGameTitle->setTextFormat(Qt::PlainText); // the title comes from the emulator: never rich text
     QFont titleFont = lblGameTitle->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
