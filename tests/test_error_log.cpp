@@ -5,6 +5,7 @@
 #include "text/core/MessageCatalog.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -77,7 +78,9 @@ class ErrorLogTest : public QObject {
                                            << true << QString::fromUtf8("Fehler \xc3\xa4 Ger\xc3\xa4t\r\n");
         QTest::newRow("Windows-1252 only in the header")
             << "error.log"
-            << QByteArray("Gr\xfc\xdf" "e\r\n") + Header("\r\n").mid(16) + "caf\xc3\xa9\r\n"
+            << QByteArray("Gr\xfc\xdf"
+                          "e\r\n") +
+                   Header("\r\n").mid(16) + "caf\xc3\xa9\r\n"
             << true << QString::fromUtf8("caf\xc3\x83\xc2\xa9\r\n");
         // The log is read 64 KB at a time: here the CR of a CR LF ends one read, its LF starts the next.
         QTest::newRow("CR LF across two reads")
@@ -106,6 +109,23 @@ class ErrorLogTest : public QObject {
         QCOMPARE(ReadErrorLog(state), reportsError);
         QVERIFY(!QFile::exists(path));
         QCOMPARE(state.ErrorText, reportsError ? errorText : QStringLiteral("earlier report"));
+
+        // Read in steps of every small size, so that every byte once starts a step, the log
+        // reads as its bytes do at once.
+        QString whole;
+        const bool wholeError = ParseErrorLog(bytes, whole);
+        QCOMPARE(wholeError, reportsError);
+        const QList<qint64> steps =
+            bytes.size() > 256 * 1024 ? QList<qint64>{4093} : QList<qint64>{1, 2, 3, 5, 7};
+        for (const qint64 step : steps) {
+            QBuffer device(&bytes);
+            QVERIFY(device.open(QIODevice::ReadOnly));
+            QString report;
+            const ErrorLogReading reading = ReadErrorLog(device, 0, report, step);
+            QCOMPARE(reading, reportsError ? ErrorLogReading::Error : ErrorLogReading::NormalEnd);
+            if (reportsError)
+                QCOMPARE(report, whole);
+        }
     }
 
     void missingLogAnswersFalse()

@@ -16,7 +16,6 @@ constexpr int kHeaderLines = 7;
 const QString kMarker = QStringLiteral("Program terminated normally.");
 constexpr char kMarkerLower[] = "program terminated normally.";
 constexpr qsizetype kMarkerBytes = sizeof kMarkerLower - 1;
-constexpr qsizetype kChunkBytes = 64 * 1024;
 
 char AsciiLower(char c)
 {
@@ -156,12 +155,13 @@ bool ParseErrorLog(const QByteArray& bytes, QString& report)
     return true;
 }
 
-ErrorLogReading ReadErrorLog(QIODevice& device, quint8 language, QString& report)
+ErrorLogReading ReadErrorLog(QIODevice& device, quint8 language, QString& report, qint64 chunkBytes)
 {
     ErrorLogReader reader;
-    QByteArray chunk(kChunkBytes, Qt::Uninitialized);
+    chunkBytes = qMax<qint64>(1, chunkBytes);
+    QByteArray chunk(chunkBytes, Qt::Uninitialized);
     for (;;) {
-        const qint64 n = device.read(chunk.data(), kChunkBytes);
+        const qint64 n = device.read(chunk.data(), chunkBytes);
         if (n < 0)
             return ErrorLogReading::Unreadable;
         if (n == 0)

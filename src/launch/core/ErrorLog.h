@@ -21,7 +21,9 @@ enum class ErrorLogReading { Unreadable, NormalEnd, Error };
 // time: the header lines are skipped as they come, and of a report longer than kMaxReportBytes
 // only the first whole lines within that size are kept, followed by a line in language saying so;
 // the marker still counts wherever it stands.
-ErrorLogReading ReadErrorLog(QIODevice& device, quint8 language, QString& report);
+// It reads chunkBytes at a time.
+ErrorLogReading ReadErrorLog(QIODevice& device, quint8 language, QString& report,
+                             qint64 chunkBytes = 64 * 1024);
 
 // Reads and deletes error.log in the program folder (any letter case). True when it reports an
 // error; ErrorText then holds the report. A log that cannot be read answers false and stays; one
