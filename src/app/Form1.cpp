@@ -12,6 +12,7 @@
 #include "platform/WindowPlacement.h"
 #include "platform/core/RegularFile.h"
 #include "settings/core/ConfigFile.h"
+#include "settings/core/LibraryStore.h"
 #include "settings/core/Preferences.h"
 #include "settings/core/SettingsOps.h"
 #include "text/core/MessageCatalog.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
@@ -28,6 +30,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -117,8 +120,11 @@ void Form1::CreateLayout()
     optGames[0]->setChecked(true);
     filters->addWidget(optGames[0]);
     filters->addWidget(optGames[1]);
+    optFavourites = Named(new QRadioButton(QStringLiteral("Favourites"), central), "optFavourites");
+    filters->addWidget(optFavourites);
     filters->addStretch();
     left->addLayout(filters);
+    CreateLibraryControls(central, left);
     lstGames = Named(new QListWidget(central), "lstGames");
     lstGames->setSelectionMode(QAbstractItemView::SingleSelection);
     lstGames->setMinimumWidth(300);
@@ -174,6 +180,9 @@ void Form1::CreateLayout()
     lblTP->setMinimumHeight(kIconBox);
     stats->addWidget(lblTP, 1);
     right->addLayout(stats);
+    lblLastPlayed = Named(new QLabel(central), "lblLastPlayed");
+    lblLastPlayed->setTextFormat(Qt::PlainText);
+    right->addWidget(lblLastPlayed);
     right->addStretch();
 
     auto* buttons = new QHBoxLayout;
@@ -205,7 +214,10 @@ void Form1::DescribeControls()
     lblTP->setAccessibleName(QStringLiteral("Play statistics"));
     // Reading order: filter, list, then the two commands under the details.
     setTabOrder(optGames[0], optGames[1]);
-    setTabOrder(optGames[1], lstGames);
+    setTabOrder(optGames[1], optFavourites);
+    setTabOrder(optFavourites, tbxSearch);
+    setTabOrder(tbxSearch, cmbSort);
+    setTabOrder(cmbSort, lstGames);
     setTabOrder(lstGames, cmdConfGame);
     setTabOrder(cmdConfGame, cmdPlay);
 }
@@ -261,9 +273,25 @@ void Form1::ConnectSignals()
 {
     for (int i = 0; i < 2; ++i)
         connect(optGames[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optGames_Click(i);
+            if (!on)
+                return;
+            if (m_state.History.FavouritesOnly) {
+                m_state.History.FavouritesOnly = false;
+                StoreLibraryChoices(m_state.History);
+            }
+            optGames_Click(i);
         });
+    connect(optFavourites, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            optFavourites_Click();
+    });
+    connect(tbxSearch, &QLineEdit::textChanged, this, &Form1::tbxSearch_Change);
+    connect(cmbSort, &QComboBox::activated, this, &Form1::cmbSort_Click);
+    // The list's context menu holds the favourite command; its key works anywhere in the window.
+    lstGames->setContextMenuPolicy(Qt::ActionsContextMenu);
+    lstGames->addAction(mFavourite);
+    connect(mFavourite, &QAction::triggered, this, &Form1::ToggleFavourite);
+    connect(mFind, &QAction::triggered, this, &Form1::FocusSearch);
     connect(lstGames, &QListWidget::currentRowChanged, this, &Form1::lstGames_Click);
     connect(lstGames, &QListWidget::itemDoubleClicked, this, &Form1::lstGames_DblClick);
     connect(cmdPlay, &QPushButton::clicked, this, &Form1::cmdPlay_Click);
@@ -301,6 +329,11 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 bool Form1::Form_KeyPress(QObject* watched, int key)
 {
     if (key == Qt::Key_Escape) {
+        // Esc in a search field that holds text clears the search; otherwise it ends the program.
+        if (watched == tbxSearch && !tbxSearch->text().isEmpty()) {
+            tbxSearch->clear();
+            return true;
+        }
         endProgram();
         return true;
     }
@@ -358,6 +391,7 @@ void Form1::Form_Load()
 void Form1::LoadConfiguration()
 {
     ShowStartupChoices(LoadConfigFile(m_state));
+    LoadLibraryChoices();
     LoadGameCatalogue();
 }
 
@@ -415,24 +449,25 @@ void Form1::FillGameList()
     imgGames->setPixmap(imgDefault->pixmap());
     lblGameTitle->setText(LocalText(m_state.Language, 1));
     lblTP->clear();
+    lblLastPlayed->clear();
 
-    QVector<int> listed;
-    for (int i = 0; i < m_state.GameList.size(); ++i) {
-        const GameEntry& game = m_state.GameList[i];
-        if (!game.Title.isEmpty() && (game.Available || optGames[0]->isChecked()))
-            listed.append(i);
-    }
     // Titles that compare equal keep catalogue order.
     const TitleOrder before(m_state.Language);
-    std::stable_sort(listed.begin(), listed.end(), [this, &before](int a, int b) {
-        return before(m_state.GameList[a].Title, m_state.GameList[b].Title);
-    });
+    const QVector<int> listed = ListedGames(
+        m_state, currentChoice(), [&before](const QString& a, const QString& b) { return before(a, b); });
+    bool anyFavourite = false;
+    for (int i : listed)
+        anyFavourite = anyFavourite || m_state.History.Favourites.contains(m_state.GameList[i].RomName);
     {
         const QSignalBlocker blocker(lstGames);
         lstGames->clear();
         for (int i : listed) {
             auto* item = new QListWidgetItem(m_state.GameList[i].Title);
             item->setData(Qt::UserRole, i);
+            // The star is a picture beside the title, so the title and the type-ahead stay as they are.
+            if (anyFavourite)
+                item->setIcon(m_state.History.Favourites.contains(m_state.GameList[i].RomName) ? m_starIcon
+                                                                                               : m_blankIcon);
             lstGames->addItem(item);
         }
     }
@@ -440,6 +475,7 @@ void Form1::FillGameList()
         lblInfo->clear();
         cmdPlay->setEnabled(false);
         cmdConfGame->setEnabled(false);
+        describeFavouriteCommand();
         return;
     }
     lblInfo->setText(GameCountText(m_state.Language, listed.size()));
@@ -472,6 +508,12 @@ void Form1::ApplyCaptions()
     optGames[0]->setText(LocalText(lang, 116));
     optGames[1]->setText(LocalText(lang, 117));
     cmdConfGame->setText(LocalText(lang, 118));
+    optFavourites->setText(LocalText(lang, 266));
+    tbxSearch->setPlaceholderText(LocalText(lang, 265));
+    tbxSearch->setAccessibleName(LocalText(lang, 265));
+    for (int i = 0; i < cmbSort->count(); ++i)
+        cmbSort->setItemText(i, LocalText(lang, 269 + i));
+    cmbSort->setAccessibleName(LocalText(lang, 277));
     FillGameList();
     lstGames->setFocus();
 }
@@ -503,6 +545,7 @@ void Form1::lstGames_Click()
     ShowGameIcon(game);
     ShowPlayStats();
     cmdPlay->setEnabled(m_state.GameList[game].Available);
+    describeFavouriteCommand();
 }
 
 void Form1::lstGames_DblClick()
@@ -570,6 +613,7 @@ void Form1::ShowPlayStats()
     // The label breaks lines at LF; the statistics text itself keeps CR LF.
     lblTP->setText(PlayStatsText(m_state, m_state.GameList[game].RomName)
                        .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    lblLastPlayed->setText(LastPlayedText(m_state, m_state.GameList[game].RomName));
 }
 
 void Form1::cmdPlay_Click()

@@ -6,7 +6,7 @@
 #include "launch/core/GameOutput.h"
 #include "platform/WindowPlacement.h"
 #include "platform/core/FileLookup.h"
-#include "settings/core/Preferences.h"
+#include "settings/core/LibraryStore.h"
 #include "text/core/MessageCatalog.h"
 
 #include <QCloseEvent>
@@ -191,7 +191,7 @@ void frmGaming::EndGameRun(bool started)
     ShowElapsedTime();
     // A game that never started is no game run, whatever the clock says.
     if (started)
-        RecordGameRun(m_state, m_state.LaunchInfo.RomName, m_startTime);
+        RecordRun(m_state, m_state.LaunchInfo.RomName, m_startTime, m_state.Now());
 
     QString logPath = m_state.Path(QStringLiteral("error.log"));
     if (!FileExists(logPath)) {

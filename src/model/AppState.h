@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/PlayHistory.h"
 #include "model/SettingsTable.h"
 
 #include <QDateTime>
@@ -71,6 +72,8 @@ struct AppState {
     QString ErrorText;
     QString InputChoice;
     quint8 AdvOptsInputMethod = 0;
+
+    PlayHistory History; // favourites, last plays and list choices of the per-user store
 
     // The clock of play times and the gaming window; tests replace it.
     std::function<QDateTime()> Clock;

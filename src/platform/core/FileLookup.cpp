@@ -474,8 +474,9 @@ void FolderListingCache::prefetch(const std::vector<std::pair<FolderListingCache
         Held held;
     };
     std::vector<Job> jobs;
-    for (const auto& [cache, folders] : work) {
-        for (const QString& folder : folders) {
+    for (const auto& kind : work) {
+        FolderListingCache* const cache = kind.first;
+        for (const QString& folder : kind.second) {
             const bool queued = std::any_of(jobs.begin(), jobs.end(), [&](const Job& job) {
                 return job.cache == cache && job.folder == folder;
             });

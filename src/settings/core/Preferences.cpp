@@ -62,9 +62,14 @@ void SavePreferences(const AppState& state)
 
 void RecordGameRun(AppState& state, const QString& romName, const QDateTime& start)
 {
-    const qint64 seconds = start.secsTo(state.Now());
+    RecordGameRun(state, romName, start, state.Now());
+}
+
+bool RecordGameRun(AppState& state, const QString& romName, const QDateTime& start, const QDateTime& end)
+{
+    const qint64 seconds = start.secsTo(end);
     if (seconds <= 20)
-        return;
+        return false;
 
     int slot = 0;
     bool found = false;
@@ -81,6 +86,7 @@ void RecordGameRun(AppState& state, const QString& romName, const QDateTime& sta
         state.PlayLog[slot] =
             PlayLogEntry{romName, QStringLiteral("1"), QString::number(qMin(seconds, kIntMax))};
     SavePreferences(state);
+    return true;
 }
 
 void SaveWindowGeometry(const QByteArray& geometry)

@@ -161,13 +161,27 @@ constexpr CatalogRow kCatalog[] = {
      u"Este arquivo não pode ser salvo: o arquivo de configuração não consegue manter o seu nome sem "
      u"alterações (aspas, uma quebra de linha ou outro texto especial). Renomeie-o ou escolha outro "
      u"arquivo."},
+    // Search, favourites, sort, last play and the command line.
+    {265, u"Search titles (Ctrl+F)", u"Buscar títulos (Ctrl+F)", u"Pesquisar títulos (Ctrl+F)"},
+    {266, u"Favourites", u"Favoritos", u"Favoritos"},
+    {267, u"Add to favourites", u"Añadir a favoritos", u"Adicionar aos favoritos"},
+    {268, u"Remove from favourites", u"Quitar de favoritos", u"Remover dos favoritos"},
+    {269, u"By title", u"Por título", u"Por título"},
+    {270, u"Most played", u"Más jugados", u"Mais jogados"},
+    {271, u"Longest played", u"Más tiempo jugados", u"Mais tempo jogados"},
+    {272, u"Recently played", u"Jugados recientemente", u"Jogados recentemente"},
+    {273, u"Last played: ", u"Última partida: ", u"Última partida: "},
+    {274, u"never", u"nunca", u"nunca"},
+    {275, u"Unknown ROM set: ", u"Conjunto de ROM desconocido: ", u"Conjunto de ROM desconhecido: "},
+    {276, u"ROM set not available: ", u"Conjunto de ROM no disponible: ", u"Conjunto de ROM indisponível: "},
+    {277, u"Sort order", u"Orden", u"Ordem"},
     // Outside input bounded by the launcher.
     {230, u"[The report is longer than 1 MB; only its beginning is shown.]",
      u"[El informe ocupa más de 1 MB; solo se muestra su comienzo.]",
      u"[O relatório tem mais de 1 MB; só é mostrado o seu início.]"},
 };
 
-constexpr int kIdSlots = 256;
+constexpr int kIdSlots = 290;
 constexpr quint8 kNoRow = 0xFF;
 
 static_assert(std::size(kCatalog) < kNoRow, "row numbers must fit below the no-row marker");
