@@ -87,41 +87,6 @@ class FaultsEmulatorTest : public QObject {
         MessageBox::clearLastShown();
     }
 
-    // A catalogue run that never ends: after the time limit the emulator is ended, nothing is read.
-    void catalogueRunThatNeverEnds()
-    {
-        QTemporaryDir dir;
-        test::InstallStandIn(dir.path());
-        Steer("CATALOGUE_SECONDS", "3600");
-        Steer("PID_FILE", QFile::encodeName(dir.filePath(QStringLiteral("pid"))));
-        AppState state = test::MakeState(dir.path());
-        QElapsedTimer timer;
-        timer.start();
-        const CatalogueResult result = RunGameCatalogue(state, 500);
-        qInfo("a catalogue run with a limit of 500 ms returned after %lld ms", timer.elapsed());
-        QCOMPARE(result.outcome, CatalogueOutcome::NoAnswer);
-        QVERIFY(state.GameList.isEmpty());
-        const qint64 pid = test::ReadFile(dir.filePath(QStringLiteral("pid"))).toLongLong();
-        QVERIFY(pid > 0);
-        QVERIFY(ProcessGone(pid));
-        test::ClearStandInSettings();
-    }
-
-    // The same through the main window: the message of a broken emulator, then the program ends.
-    void mainWindowEndsAsForABrokenEmulator()
-    {
-        Launcher l;
-        Steer("CATALOGUE_SECONDS", "3600");
-        Form1& w = l.start(500);
-        QCOMPARE(l.ended, 1);
-        QVERIFY(w.hasEnded());
-        QVERIFY(!w.isVisible());
-        QVERIFY(MessageBox::lastShown().has_value());
-        QCOMPARE(MessageBox::lastShown()->text, LocalText(0, 18));
-        QCOMPARE(MessageBox::lastShown()->icon, QMessageBox::Critical);
-        QCOMPARE(test::ReadFile(l.path(QStringLiteral("Config/Quorvantix.ini"))), kConfig);
-    }
-
     // A title of 3 MB is cut to 1,000 characters without splitting one; a 70 MB line takes the
     // catalogue past its 64 MB bound, so it and everything after it are absent.
     void hugeCatalogueLines()
@@ -188,6 +153,43 @@ class FaultsEmulatorTest : public QObject {
         window.show();
         QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 20000);
         QVERIFY(!window.isRunning());
+    }
+
+    // The two runs that end an emulator come last: with them earlier, LeakSanitizer's own thread
+    // crashed at exit on a stale dynamic-TLS entry of glibc 2.36 (no leak involved).
+    // A catalogue run that never ends: after the time limit the emulator is ended, nothing is read.
+    void catalogueRunThatNeverEnds()
+    {
+        QTemporaryDir dir;
+        test::InstallStandIn(dir.path());
+        Steer("CATALOGUE_SECONDS", "3600");
+        Steer("PID_FILE", QFile::encodeName(dir.filePath(QStringLiteral("pid"))));
+        AppState state = test::MakeState(dir.path());
+        QElapsedTimer timer;
+        timer.start();
+        const CatalogueResult result = RunGameCatalogue(state, 500);
+        qInfo("a catalogue run with a limit of 500 ms returned after %lld ms", timer.elapsed());
+        QCOMPARE(result.outcome, CatalogueOutcome::NoAnswer);
+        QVERIFY(state.GameList.isEmpty());
+        const qint64 pid = test::ReadFile(dir.filePath(QStringLiteral("pid"))).toLongLong();
+        QVERIFY(pid > 0);
+        QVERIFY(ProcessGone(pid));
+        test::ClearStandInSettings();
+    }
+
+    // The same through the main window: the message of a broken emulator, then the program ends.
+    void mainWindowEndsAsForABrokenEmulator()
+    {
+        Launcher l;
+        Steer("CATALOGUE_SECONDS", "3600");
+        Form1& w = l.start(500);
+        QCOMPARE(l.ended, 1);
+        QVERIFY(w.hasEnded());
+        QVERIFY(!w.isVisible());
+        QVERIFY(MessageBox::lastShown().has_value());
+        QCOMPARE(MessageBox::lastShown()->text, LocalText(0, 18));
+        QCOMPARE(MessageBox::lastShown()->icon, QMessageBox::Critical);
+        QCOMPARE(test::ReadFile(l.path(QStringLiteral("Config/Quorvantix.ini"))), kConfig);
     }
 };
 
