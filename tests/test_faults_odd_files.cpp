@@ -112,6 +112,7 @@ class FaultsOddFilesTest : public QObject {
         AppState state = test::MakeState(dir.path());
         test::InstallStandIn(dir.path());
         test::WriteFile(dir.filePath(QStringLiteral("roms/game1.zip")), "zip");
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Config"))); // as start-up makes it, for the play log
         state.GameList.append(GameEntry{QStringLiteral("Nebula Drift"), QStringLiteral("game1"), true, 0});
         state.LaunchInfo = BuildLaunchInfo(state, 0);
         const QDateTime start(QDate(2024, 5, 1), QTime(20, 0, 0));
@@ -203,12 +204,20 @@ class FaultsOddFilesTest : public QObject {
     void outsideTextIsPlainText()
     {
         Launcher l;
-        const QString title = QStringLiteral("<b>Bold</b> <img src=\"/tmp/no-such-picture.png\">");
+        // Long enough to be cut on screen, so the label shows the whole title as its tool tip.
+        const QString title = QStringLiteral("<b>Bold</b> <img src=\"/tmp/no-such-picture.png\"> ") +
+                              QStringLiteral("and a very long subtitle").repeated(12);
         qputenv("QVX_STANDIN_GAMES", "red|" + title.toUtf8() + ";plain|B Plain Game");
         Form1& w = l.start();
         w.lstGames->setCurrentRow(0);
         QCOMPARE(w.lblGameTitle->text(), title);
-        for (const QLabel* label : {w.lblGameTitle, w.lblTP, w.lblInfo})
+        QCOMPARE(w.lblGameTitle->toolTip(), title);
+        QToolTip::hideText();
+        QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), w.lblGameTitle->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w.lblGameTitle, &hover);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(ShownText(QToolTip::text()), title);
+        for (const QLabel* label : std::initializer_list<const QLabel*>{w.lblGameTitle, w.lblTP, w.lblInfo})
             QCOMPARE(label->textFormat(), Qt::PlainText);
         frmGaming gaming(l.state, title, QPixmap(), nullptr);
         const auto* gamingTitle = gaming.findChild<QLabel*>(QStringLiteral("lblGameTitle"));

@@ -41,6 +41,14 @@ struct Details {
 
     Form1& start()
     {
+        construct();
+        window->Form_Load();
+        return *window;
+    }
+
+    // The window built, not yet loaded.
+    Form1& construct()
+    {
         test::WriteFile(
             dir.path() + "/catalogue.txt",
             "-------         -----\r\nred             A Red Game\r\nblue            B Blue Game\r\n"
@@ -51,7 +59,6 @@ struct Details {
         state.ProgramFolder = dir.path();
         window = std::make_unique<Form1>(state);
         window->EndProgram = [] {};
-        window->Form_Load();
         return *window;
     }
 
@@ -234,6 +241,24 @@ class GameDetailsTest : public QObject {
         d.select(0);
         QVERIFY(IsColour(w.imgIcon->pixmap().toImage(), Qt::green));
         QVERIFY(IsColour(w.imgGames->pixmap().toImage(), Qt::red));
+    }
+
+    // The folders are read while the window is built; what changes before it loads is seen.
+    void folderChangedBeforeTheLoadIsReadAgain()
+    {
+        Details d;
+        const QString roms = d.dir.path() + "/roms";
+        test::WriteFile(roms + "/red.zip", "PK");
+        const QDateTime then = QDateTime::currentDateTime().addSecs(-3600);
+        test::SetFolderTime(roms, then);
+        Form1& w = d.construct();
+        QVERIFY(QFile::remove(roms + "/red.zip"));
+        test::WriteFile(roms + "/blue.zip", "PK");
+        test::SetFolderTime(roms, then.addSecs(10));
+        w.Form_Load();
+        QCOMPARE(d.state.GameList.size(), 3);
+        QVERIFY(!d.state.GameList[0].Available);
+        QVERIFY(d.state.GameList[1].Available);
     }
 
     void defaultSnapshotIsAPictureOfItsOwn()

@@ -9,7 +9,9 @@
 #include "launch/core/RunJournal.h"
 #include "launch/frmGaming.h"
 #include "options/Form2.h"
+#include "platform/ElidedLabel.h"
 #include "platform/MessageBox.h"
+#include "platform/PlainToolTips.h"
 #include "platform/WindowPlacement.h"
 #include "platform/core/RegularFile.h"
 #include "settings/core/ConfigFile.h"
@@ -84,6 +86,10 @@ template <typename T> T* Named(T* object, const char* name)
 Form1::Form1(AppState& state)
     : QMainWindow(nullptr), m_state(state), m_snapListings(kSnapshotSuffix), m_iconListings(kIconSuffix)
 {
+    // Large folders take longer to read than the window takes to build: both at once.
+    if (!state.ProgramFolder.isEmpty())
+        m_earlyListings = std::async(std::launch::async | std::launch::deferred, &Form1::ReadEarlyListings,
+                                     state.ProgramFolder);
     InitAppResources();
     EndProgram = [] { QCoreApplication::exit(0); };
     ReportStartFailure = [](const QString& line) {
@@ -146,23 +152,26 @@ void Form1::CreateLayout()
     // Right: details panel and the two commands.
     auto* right = new QVBoxLayout;
     right->setSpacing(8);
-    lblGameTitle = Named(new QLabel(QStringLiteral("QUORVANTIX UI\u00AE"), central), "lblGameTitle");
-    lblGameTitle->setTextFormat(Qt::PlainText); // titles come from the emulator: never rich text
+    // At most two lines, so a long title never pushes the snapshot down.
+    lblGameTitle = Named(new ElidedLabel(QStringLiteral("QUORVANTIX UI\u00AE"), 2, central), "lblGameTitle");
+    ShowToolTipsAsPlainText(lblGameTitle); // a long title is its own tool tip
     QFont titleFont = font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
     lblGameTitle->setFont(titleFont);
     lblGameTitle->setAlignment(Qt::AlignCenter);
-    lblGameTitle->setWordWrap(true);
-    lblGameTitle->setFixedWidth(kSnapshotWidth);
-    lblGameTitle->setMinimumHeight(44);
+    lblGameTitle->setMinimumWidth(kSnapshotWidth);
     right->addWidget(lblGameTitle);
 
-    imgGames = Named(new QLabel(central), "imgGames");
-    imgGames->setFixedSize(kSnapshotWidth, kSnapshotHeight);
+    // The snapshot grows with the window, in the largest 4:3 box its room holds (FitSnapshot).
+    m_snapshotRoom = Named(new QWidget(central), "snapshotRoom");
+    m_snapshotRoom->setMinimumSize(kSnapshotWidth, kSnapshotHeight);
+    m_snapshotRoom->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    imgGames = Named(new QLabel(m_snapshotRoom), "imgGames");
+    imgGames->setGeometry(0, 0, kSnapshotWidth, kSnapshotHeight);
     imgGames->setAlignment(Qt::AlignCenter);
     imgGames->setStyleSheet(QStringLiteral("QLabel#imgGames { background: black; }"));
-    right->addWidget(imgGames);
+    right->addWidget(m_snapshotRoom, 1);
 
     imgDefault = Named(new QLabel(central), "imgDefault");
     QImageReader reader(QStringLiteral(":/app/default-snapshot.jpg"));
@@ -184,7 +193,6 @@ void Form1::CreateLayout()
     lblLastPlayed = Named(new QLabel(central), "lblLastPlayed");
     lblLastPlayed->setTextFormat(Qt::PlainText);
     right->addWidget(lblLastPlayed);
-    right->addStretch();
 
     auto* buttons = new QHBoxLayout;
     cmdConfGame =
@@ -200,7 +208,8 @@ void Form1::CreateLayout()
     buttons->addWidget(cmdConfGame, 1);
     buttons->addWidget(cmdPlay);
     right->addLayout(buttons);
-    outer->addLayout(right);
+    // Room beyond the smallest size goes to the list and the details alike.
+    outer->addLayout(right, 1);
 
     imgGames->setPixmap(imgDefault->pixmap());
     imgIcon->setPixmap(windowIconPixmap());
@@ -208,11 +217,6 @@ void Form1::CreateLayout()
 
 void Form1::DescribeControls()
 {
-    // Names for screen readers where a control shows no text of its own.
-    lstGames->setAccessibleName(QStringLiteral("Games"));
-    imgGames->setAccessibleName(QStringLiteral("Snapshot of the selected game"));
-    imgIcon->setAccessibleName(QStringLiteral("Icon of the selected game"));
-    lblTP->setAccessibleName(QStringLiteral("Play statistics"));
     // Reading order: filter, list, then the two commands under the details.
     setTabOrder(optGames[0], optGames[1]);
     setTabOrder(optGames[1], optFavourites);
@@ -322,6 +326,8 @@ void Form1::InstallKeyPreview()
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_snapshotRoom && event->type() == QEvent::Resize)
+        FitSnapshot();
     if (event->type() == QEvent::KeyPress && Form_KeyPress(watched, static_cast<QKeyEvent*>(event)->key()))
         return true;
     return QMainWindow::eventFilter(watched, event);
@@ -410,6 +416,36 @@ void Form1::ShowStartupChoices(const StartupChoices& choices)
         checkLanguageEntry(LanguageMenuEntry(m_state.Language));
 }
 
+Form1::EarlyListings Form1::ReadEarlyListings(const QString& programFolder)
+{
+    // Only reads: the folder slots as the configuration file holds them now, on a state of its own.
+    AppState probe;
+    probe.ProgramFolder = programFolder;
+    probe.RomPaths[0] = probe.Path(QStringLiteral("roms"));
+    probe.SnapPaths[0] = probe.Path(QStringLiteral("snaps"));
+    probe.IconPaths[0] = probe.Path(QStringLiteral("icons"));
+    ReadFolderSlots(probe);
+    EarlyListings early{FolderListingCache(kRomSuffix), FolderListingCache(kSnapshotSuffix),
+                        FolderListingCache(kIconSuffix)};
+    FolderListingCache::prefetch(
+        {{&early.roms, SlotFolders(probe.Folders(probe.RomPaths), kRomSuffix)},
+         {&early.snaps, SlotFolders(probe.Folders(probe.SnapPaths), kSnapshotSuffix)},
+         {&early.icons, SlotFolders(probe.Folders(probe.IconPaths), kIconSuffix)}});
+    return early;
+}
+
+void Form1::ReloadConfigurationIfWanted()
+{
+    // The options dialog found the file changed by another program and the user chose to read it.
+    if (!m_state.ConfigReloadWanted)
+        return;
+    m_state.ConfigReloadWanted = false;
+    ShowStartupChoices(ReloadConfigFile(m_state));
+    ScanRomFolders(m_state);
+    FillGameList();
+    ApplyCaptions();
+}
+
 void Form1::LoadGameCatalogue()
 {
     CatalogueResult result;
@@ -422,6 +458,15 @@ void Form1::LoadGameCatalogue()
                        [this, &romListings, roms = SlotFolders(m_state.Folders(m_state.RomPaths), kRomSuffix),
                         snaps = SlotFolders(m_state.Folders(m_state.SnapPaths), kSnapshotSuffix),
                         icons = SlotFolders(m_state.Folders(m_state.IconPaths), kIconSuffix)] {
+                           if (m_earlyListings.valid()) {
+                               EarlyListings early = m_earlyListings.get();
+                               romListings = std::move(early.roms);
+                               m_snapListings = std::move(early.snaps);
+                               m_iconListings = std::move(early.icons);
+                           }
+                           // What changed since (or was read too close to a change) is read again.
+                           for (FolderListingCache* cache : {&romListings, &m_snapListings, &m_iconListings})
+                               cache->dropChanged();
                            FolderListingCache::prefetch(
                                {{&romListings, roms}, {&m_snapListings, snaps}, {&m_iconListings, icons}});
                        });
@@ -451,7 +496,7 @@ void Form1::FillGameList()
 {
     imgIcon->setPixmap(windowIconPixmap());
     imgGames->setPixmap(imgDefault->pixmap());
-    lblGameTitle->setText(LocalText(m_state.Language, 1));
+    lblGameTitle->setTitle(LocalText(m_state.Language, 1));
     lblTP->clear();
     lblLastPlayed->clear();
 
@@ -492,6 +537,12 @@ void Form1::ApplyCaptions()
     const quint8 lang = m_state.Language;
     m_qtTranslation.use(lang);
     setWindowTitle(MainWindowTitle(m_state));
+    // Names for screen readers where a control shows no text of its own. The statistics label keeps
+    // its text as its name, so the count and time are read; what it is goes to its description.
+    lstGames->setAccessibleName(LocalText(lang, 245));
+    imgGames->setAccessibleName(LocalText(lang, 246));
+    imgIcon->setAccessibleName(LocalText(lang, 247));
+    lblTP->setAccessibleDescription(LocalText(lang, 248));
     mFile->setTitle(LocalText(lang, 100));
     mLanguage->setTitle(LocalText(lang, 101));
     mLang[0]->setText(LocalText(lang, 102));
@@ -544,7 +595,7 @@ void Form1::lstGames_Click()
     const int game = selectedGame();
     if (game < 0)
         return;
-    lblGameTitle->setText(lstGames->currentItem()->text());
+    lblGameTitle->setTitle(lstGames->currentItem()->text());
     ShowSnapshot(game);
     ShowGameIcon(game);
     ShowPlayStats();
@@ -557,6 +608,19 @@ void Form1::lstGames_DblClick()
     const int game = selectedGame();
     if (game >= 0 && m_state.GameList[game].Available)
         cmdPlay_Click();
+}
+
+void Form1::FitSnapshot()
+{
+    const QSize room = m_snapshotRoom->size();
+    const QSize box = QSize(kSnapshotWidth, kSnapshotHeight).scaled(room, Qt::KeepAspectRatio);
+    if (box == imgGames->size())
+        return;
+    imgGames->setGeometry(QRect(QPoint((room.width() - box.width()) / 2, 0), box));
+    // Decoded again at the new size, so the snapshot is sharp at any size.
+    const int game = selectedGame();
+    if (game >= 0)
+        ShowSnapshot(game);
 }
 
 void Form1::ShowSnapshot(int game)
@@ -640,6 +704,7 @@ void Form1::cmdConfGame_Click()
     m_state.ConfigTarget = static_cast<quint8>(game);
     Form2 dialog(m_state, this); // places itself over this window
     dialog.exec();
+    ReloadConfigurationIfWanted();
 }
 
 void Form1::mConfig_Click()
@@ -653,6 +718,7 @@ void Form1::mConfig_Click()
         m_state.SettingsChanged = false;
         WatchFolders();
     }
+    ReloadConfigurationIfWanted();
 }
 
 void Form1::checkLanguageEntry(int entry)

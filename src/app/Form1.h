@@ -3,8 +3,10 @@
 #include "app/core/GameCatalogue.h"
 #include "app/core/GameListFilter.h"
 #include "model/AppState.h"
+#include "platform/ElidedLabel.h"
 #include "platform/core/FileLookup.h"
 #include "platform/core/QtTranslation.h"
+#include "settings/core/ConfigFile.h"
 
 #include <QDateTime>
 #include <QIcon>
@@ -13,6 +15,7 @@
 #include <QSet>
 #include <QTimer>
 #include <functional>
+#include <future>
 
 class QAction;
 class QComboBox;
@@ -49,6 +52,7 @@ class Form1 : public QMainWindow {
     void Form_Load();
     void LoadConfiguration();
     void ShowStartupChoices(const StartupChoices& choices);
+    void ReloadConfigurationIfWanted();
     void LoadGameCatalogue();
     void FillGameList();
     void ApplyCaptions();
@@ -90,7 +94,7 @@ class Form1 : public QMainWindow {
     QLabel* Label1 = nullptr;
     QPushButton* cmdPlay = nullptr;
     QPushButton* cmdConfGame = nullptr;
-    QLabel* lblGameTitle = nullptr;
+    ElidedLabel* lblGameTitle = nullptr;
     QLabel* imgGames = nullptr;
     QLabel* imgDefault = nullptr;
     QLabel* imgIcon = nullptr;
@@ -141,7 +145,10 @@ class Form1 : public QMainWindow {
     void ApplyFolderChanges();
 
     AppState& m_state;
+    void FitSnapshot();
+
     bool m_ended = false;
+    QWidget* m_snapshotRoom = nullptr;
     QtTranslation m_qtTranslation;
     QString m_startFailure;
 
@@ -166,6 +173,16 @@ class Form1 : public QMainWindow {
     QStringList m_pictureFolders;
     // Kept from the first change on, so that a change reads only the folder that changed.
     FolderListingCache m_romListings{QString(kRomSuffix)};
+
+    // The folders that the configuration file names, read while the window is built; the load
+    // handler keeps the listings of folders unchanged since (see FolderListingCache::dropChanged).
+    struct EarlyListings {
+        FolderListingCache roms;
+        FolderListingCache snaps;
+        FolderListingCache icons;
+    };
+    static EarlyListings ReadEarlyListings(const QString& programFolder);
+    std::future<EarlyListings> m_earlyListings;
     QIcon m_starIcon;
     QIcon m_blankIcon;
 };

@@ -2,6 +2,7 @@
 
 #include "model/PlayHistory.h"
 #include "model/SettingsTable.h"
+#include "platform/core/SafeFile.h"
 
 #include <QDateTime>
 #include <QString>
@@ -67,6 +68,14 @@ struct AppState {
     std::array<QString, kGeneralCount> PendingValues;
     std::array<Resolution, kResolutionCount> ResolutionTable;
     std::array<PlayLogEntry, kPlayLogSlots> PlayLog;
+
+    // The configuration file as this launcher last read or wrote it: a Save checks that no one
+    // else has changed it since.
+    FileStamp ConfigStamp;
+    // A foreign file was read but its backup copy could not be made.
+    bool ConfigBackupMissing = false;
+    // The options dialog closed so that the main window reads the file again.
+    bool ConfigReloadWanted = false;
 
     LaunchData LaunchInfo;
     QString ErrorText;

@@ -2,9 +2,11 @@
 
 #include "input/InputPage.h"
 #include "options/core/OptionsLogic.h"
+#include "platform/HiddenNameLabel.h"
 #include "platform/IndexedName.h"
 #include "platform/LinkLabel.h"
 #include "platform/MessageBox.h"
+#include "platform/PaletteIcon.h"
 #include "platform/WindowPlacement.h"
 #include "settings/core/ConfigFile.h"
 #include "settings/core/Preferences.h"
@@ -108,7 +110,8 @@ void Form2::BuildFrame()
         optOPT[i] = new QToolButton(this);
         optOPT[i]->setObjectName(IndexedName("optOPT", i));
         optOPT[i]->setText(QString::fromLatin1(kPageNames[i]));
-        optOPT[i]->setIcon(QIcon(QStringLiteral(":/options/%1.png").arg(QLatin1String(kPictures[i]))));
+        optOPT[i]->setIcon(
+            IconForPalette(QStringLiteral(":/options/%1.png").arg(QLatin1String(kPictures[i])), palette()));
         optOPT[i]->setIconSize(QSize(32, 32));
         optOPT[i]->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         optOPT[i]->setCheckable(true);
@@ -176,22 +179,6 @@ void Form2::DescribeControls()
     Label2->setBuddy(hslPPC);
     for (int i = 0; i < 5; ++i)
         Label1[i]->setBuddy(lstFolders[i]);
-    static const char* const kKinds[5] = {"ROM", "snapshot", "icon", "fragment shader", "vertex shader"};
-    for (int i = 0; i < 5; ++i) {
-        const QString kind = QLatin1String(kKinds[i]);
-        cmdAddPath[i]->setAccessibleName(i < 3 ? QStringLiteral("Add %1 folder").arg(kind)
-                                               : QStringLiteral("Choose %1 file").arg(kind));
-        cmdRemovePath[i]->setAccessibleName(i < 3 ? QStringLiteral("Remove %1 folder").arg(kind)
-                                                  : QStringLiteral("Remove %1 file").arg(kind));
-    }
-    tbxCustRes[0]->setAccessibleName(QStringLiteral("Custom width"));
-    tbxCustRes[1]->setAccessibleName(QStringLiteral("Custom height"));
-    Drive1->setAccessibleName(QStringLiteral("Drive"));
-    Dir1->setAccessibleName(QStringLiteral("Folders"));
-    File1->setAccessibleName(QStringLiteral("Files"));
-    for (int i = 0; i < 5; ++i)
-        optOPT[i]->setAccessibleName(QStringLiteral("%1 page").arg(QLatin1String(kPageNames[i])));
-
     // Top row left to right, then the shown page from top to bottom. The input page keeps its own
     // order between the video and the machine page, so the chain is set in two runs around it.
     const auto chain = [](std::initializer_list<QWidget*> widgets) {
@@ -370,7 +357,11 @@ QWidget* Form2::BuildMachinePage()
 void Form2::ConnectSignals()
 {
     for (int i = 0; i < 5; ++i)
-        connect(optOPT[i], &QToolButton::clicked, this, [this, i] { optOPT_Click(i); });
+        // toggled, not clicked: a screen reader's Toggle action checks the button without a click.
+        connect(optOPT[i], &QToolButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optOPT_Click(i);
+        });
     connect(cmdSave, &QPushButton::clicked, this, &Form2::cmdSave_Click);
     connect(btnCancel, &QPushButton::clicked, this, &Form2::btnCancel_Click);
     connect(lblGameDef, &LinkLabel::clicked, this, &Form2::lblGameDef_Click);
@@ -596,6 +587,30 @@ void Form2::ApplyOptionCaptions()
     Label1[2]->setText(text(163));
     lblGameDef->setText(text(171));
     chkVsync->setText(text(173));
+    NameControls();
+}
+
+void Form2::NameControls()
+{
+    // Names for screen readers in the dialog's language, each one distinct, for the controls whose
+    // caption does not say what they are.
+    const quint8 lang = m_state.Language;
+    const auto text = [lang](int id) { return LocalText(lang, id); };
+    for (int i = 0; i < 5; ++i) {
+        optOPT[i]->setAccessibleName(text(261).arg(text(119 + i)));
+        // The list's own caption, without its colon, names the list and what its buttons act on.
+        const QString kind = Label1[i]->text().remove(QLatin1Char(':')).trimmed();
+        lstFolders[i]->setAccessibleName(kind);
+        cmdAddPath[i]->setAccessibleName(text(i < 3 ? 254 : 255).arg(kind));
+        cmdRemovePath[i]->setAccessibleName(text(i < 3 ? 256 : 257).arg(kind));
+    }
+    hslVolume[0]->setAccessibleName(text(258));
+    hslVolume[1]->setAccessibleName(text(259));
+    tbxCustRes[0]->setAccessibleName(text(252));
+    tbxCustRes[1]->setAccessibleName(text(253));
+    SetHiddenNameLabel(Drive1, text(249));
+    Dir1->setAccessibleName(text(250));
+    File1->setAccessibleName(text(251));
 }
 
 // ---------------------------------------------------------------- change rules
@@ -699,30 +714,63 @@ void Form2::CollectPendingValues()
     StoreFolderLists();
 }
 
+bool Form2::ConfirmReplacingConfigFile()
+{
+    const quint8 lang = m_state.Language;
+    const QString path = ConfigFilePath(m_state);
+    if (ConfigFileChangedOnDisk(m_state)) {
+        // Another launcher or program wrote the file: never overwrite its change unasked.
+        const auto answer =
+            MessageBox::show(this, QStringLiteral("Quorvantix UI"), LocalText(lang, 205).arg(path),
+                             QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::No) {
+            m_state.ConfigReloadWanted = true;
+            m_state.SettingsChanged = false;
+            reject();
+            return false;
+        }
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
+    if (!RetryConfigBackup(m_state)) {
+        const auto answer =
+            MessageBox::show(this, QStringLiteral("Quorvantix UI"), LocalText(lang, 204).arg(path),
+                             QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+        m_state.ConfigBackupMissing = false; // the user chose to replace the file without one
+    }
+    return true;
+}
+
 bool Form2::WriteSettingsFiles()
 {
-    const bool written = WriteConfigFile(m_state);
+    FileWrite result = FileWrite::Failed;
+    const bool written = WriteConfigFile(m_state, &result);
     SavePreferences(m_state);
     if (!written)
-        MessageBox::show(
-            this, QStringLiteral("Error"),
-            QStringLiteral("The settings could not be written to %1.").arg(ConfigFilePath(m_state)),
-            QMessageBox::Critical, QMessageBox::Ok);
+        MessageBox::show(this, LocalText(m_state.Language, 2),
+                         LocalText(m_state.Language, result == FileWrite::Refused ? 202 : 200)
+                             .arg(ConfigFilePath(m_state)),
+                         QMessageBox::Critical, QMessageBox::Ok);
     return written;
 }
 
 void Form2::cmdSave_Click()
 {
     CollectPendingValues();
+    if (!ConfirmReplacingConfigFile())
+        return;
     const int inputMethod = inputPage->inputMethod();
     inputPage->SettleInputsForSave();
     if (StorePendingValues(m_state, inputMethod) < 0) {
-        MessageBox::show(this, QStringLiteral("Error"),
-                         QStringLiteral("There is no room for the settings of another game."),
+        MessageBox::show(this, LocalText(m_state.Language, 2), LocalText(m_state.Language, 201),
                          QMessageBox::Critical, QMessageBox::Ok);
         return;
     }
-    WriteSettingsFiles();
+    // A file that could not be written claims no success: the dialog stays open.
+    if (!WriteSettingsFiles())
+        return;
     m_state.SettingsChanged = true;
     accept();
 }
@@ -742,8 +790,11 @@ void Form2::lblGameDef_Click()
         return;
     if (m_state.Settings.lastIndex() < 2)
         return;
+    if (!ConfirmReplacingConfigFile())
+        return;
     RemoveGameSection(m_state.Settings, m_state.GameList[m_state.ConfigTarget].RomName);
-    WriteSettingsFiles();
+    if (!WriteSettingsFiles())
+        return;
     accept();
 }
 

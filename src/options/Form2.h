@@ -43,6 +43,7 @@ class Form2 : public QDialog {
     QWidget* BuildMachinePage();
     QWidget* BuildFoldersPage();
     void DescribeControls();
+    void NameControls();
     void ConnectSignals();
 
     void Form_Load();
@@ -71,6 +72,7 @@ class Form2 : public QDialog {
     ControlValueSet ControlValues();
     void SetControlValue(ControlValueSet& values, const char* name, const QString& value);
     void CollectPendingValues();
+    bool ConfirmReplacingConfigFile();
     bool WriteSettingsFiles();
 
     // Folders page.

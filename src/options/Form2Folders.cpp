@@ -51,8 +51,14 @@ void SetListAlert(QListWidget* list, bool alert)
     QFont f = list->font();
     f.setBold(alert);
     list->setFont(f);
+    // Back to the inherited palette when all is well, so the path reads in any colour scheme; the
+    // alert red is lightened on a dark background, where pure red is too dim to read.
+    list->setPalette(QPalette());
+    if (!alert)
+        return;
     QPalette p = list->palette();
-    p.setColor(QPalette::Text, alert ? QColor(Qt::red) : QColor(Qt::black));
+    const bool dark = p.color(QPalette::Base).lightness() < 128;
+    p.setColor(QPalette::Text, dark ? QColor(255, 128, 128) : QColor(Qt::red));
     list->setPalette(p);
 }
 

@@ -99,7 +99,7 @@ CapturedOutput CaptureOutput(const QString& program, const QStringList& argument
 QString ShellExecuteCapture(const QString& program, const QStringList& arguments,
                             const QString& workingFolder, int timeLimitMs)
 {
-    return DecodeEachLine(CaptureOutput(program, arguments, workingFolder, timeLimitMs).bytes);
+    return DecodeTextByLine(CaptureOutput(program, arguments, workingFolder, timeLimitMs).bytes);
 }
 
 CatalogueLine ParseCatalogueLine(AppState& state, const QString& line)
@@ -151,7 +151,7 @@ CatalogueParse ParseCatalogueText(AppState& state, const QString& text)
 
 CatalogueParse ParseCatalogueOutput(AppState& state, const QByteArray& bytes)
 {
-    return ParseCatalogueText(state, DecodeEachLine(bytes));
+    return ParseCatalogueText(state, DecodeTextByLine(bytes));
 }
 
 CatalogueResult RunGameCatalogue(AppState& state, int timeLimitMs)

@@ -35,22 +35,23 @@ QString DecodeText(const QByteArray& bytes)
     return text;
 }
 
-QString DecodeEachLine(const QByteArray& bytes)
+QString DecodeTextByLine(const QByteArray& bytes)
 {
+    // Nearly every file is valid UTF-8 as a whole: one decode.
+    if (QByteArrayView(bytes).isValidUtf8())
+        return DecodeText(bytes);
     QString text;
     text.reserve(bytes.size());
+    qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     const qsizetype n = bytes.size();
-    qsizetype start = 0;
-    while (start < n) {
-        qsizetype end = start;
-        while (end < n && bytes[end] != '\r' && bytes[end] != '\n')
-            ++end;
-        text += DecodeText(QByteArray::fromRawData(bytes.constData() + start, end - start));
-        qsizetype next = end;
-        if (next < n)
-            next += bytes[next] == '\r' && next + 1 < n && bytes[next + 1] == '\n' ? 2 : 1;
-        text += QLatin1StringView(bytes.constData() + end, next - end);
-        start = next;
+    for (qsizetype i = start; i <= n; ++i) {
+        if (i < n && bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
+        const QByteArrayView line(bytes.constData() + start, i - start);
+        text += line.isValidUtf8() ? QString::fromUtf8(line) : DecodeWindows1252(line.toByteArray());
+        if (i < n)
+            text += QLatin1Char(bytes[i]);
+        start = i + 1;
     }
     return text;
 }
