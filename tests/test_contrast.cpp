@@ -4,6 +4,7 @@
 #include "app/Form3.h"
 #include "options/Form2.h"
 #include "platform/LinkLabel.h"
+#include "platform/TickSlider.h"
 #include "platform/core/Contrast.h"
 #include "support/TestSupport.h"
 
@@ -61,6 +62,11 @@ QStringList PoorContrast(const QWidget* window)
                     w, button->text(),
                     w->palette().color(QPalette::Active, framed ? QPalette::ButtonText : w->foregroundRole()),
                     BackgroundOf(w));
+        } else if (const auto* slider = qobject_cast<const TickSlider*>(w)) {
+            // Tick marks are graphics: they need 3:1 against the window.
+            if (slider->tickPosition() != QSlider::NoTicks &&
+                ContrastRatio(slider->tickColor(), BackgroundOf(w)) < 3.0)
+                poor << QStringLiteral("%1 tick marks").arg(w->objectName());
         } else if (const auto* list = qobject_cast<const QListWidget*>(w)) {
             for (int i = 0; i < list->count(); ++i)
                 measure(w, list->item(i)->text(), list->palette().color(QPalette::Active, QPalette::Text),
@@ -127,6 +133,9 @@ class ContrastTest : public QObject {
             QCOMPARE(PoorContrast(&options), QStringList());
         }
         QVERIFY(!options.findChildren<LinkLabel*>().isEmpty());
+        const auto* balance =
+            qobject_cast<TickSlider*>(options.findChild<QSlider*>(QStringLiteral("hslBalance")));
+        QVERIFY(balance && balance->tickPosition() != QSlider::NoTicks);
         state.ConfigTarget = kGlobalTarget;
         Form2 global(state, &main);
         global.show();
@@ -142,7 +151,7 @@ class ContrastTest : public QObject {
         QTest::mouseClick(global.findChild<QPushButton*>(QStringLiteral("cmdAddPath3")), Qt::LeftButton);
         auto* files = global.findChild<QListWidget*>(QStringLiteral("File1"));
         QVERIFY(files->isVisible());
-        // Red as the design has it; on a dark background it is lightened to read.
+        // The prompt stays pure red on light windows; on a dark background it is lightened to read.
         if (dark)
             QCOMPARE(PoorContrast(global.findChild<QListWidget*>(QStringLiteral("lstFolders3"))),
                      QStringList());

@@ -206,6 +206,12 @@ class LibraryTest : public QObject {
         QTest::keyClicks(w.tbxSearch, "ECL");
         QCOMPARE(l.listed(), (QStringList{"Beta Éclat", "DELTA ECLIPSE", "Éclair Rally"}));
         QCOMPARE(w.lblInfo->text(), QStringLiteral(" 3") + LocalText(0, 0));
+        // Down and Up in the field walk the list.
+        QTest::keyClick(w.tbxSearch, Qt::Key_Down);
+        QCOMPARE(w.lstGames->currentItem()->text(), QStringLiteral("DELTA ECLIPSE"));
+        QTest::keyClick(w.tbxSearch, Qt::Key_Up);
+        QTest::keyClick(w.tbxSearch, Qt::Key_Up);
+        QCOMPARE(w.lstGames->currentItem()->text(), QStringLiteral("Beta Éclat"));
         // Only available: the search keeps applying.
         w.optGames[1]->click();
         QCOMPARE(l.listed(), (QStringList{"DELTA ECLIPSE", "Éclair Rally"}));
@@ -243,6 +249,11 @@ class LibraryTest : public QObject {
             QTest::keyClick(w.lstGames, Qt::Key_D, Qt::ControlModifier);
             l.select("Alpha Storm");
             w.mFavourite->trigger(); // the context menu's entry
+            // The key works from the search field too, where it would otherwise delete a letter.
+            w.tbxSearch->setFocus();
+            QTest::keyClick(w.tbxSearch, Qt::Key_D, Qt::ControlModifier);
+            QCOMPARE(w.mFavourite->text(), LocalText(0, 267));
+            QTest::keyClick(w.tbxSearch, Qt::Key_D, Qt::ControlModifier);
             QCOMPARE(w.mFavourite->text(), LocalText(0, 268));
             QVERIFY(w.lstGames->currentItem()->icon().cacheKey() != w.lstGames->item(1)->icon().cacheKey());
             // The title stays the title: a star is a picture beside it.

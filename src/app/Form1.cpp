@@ -11,7 +11,9 @@
 #include "options/Form2.h"
 #include "platform/ElidedLabel.h"
 #include "platform/MessageBox.h"
+#include "platform/PlainToolTips.h"
 #include "platform/WindowPlacement.h"
+#include "platform/core/RegularFile.h"
 #include "settings/core/ConfigFile.h"
 #include "settings/core/LibraryStore.h"
 #include "settings/core/Preferences.h"
@@ -24,6 +26,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -141,6 +144,7 @@ void Form1::CreateLayout()
     auto* strip = new QHBoxLayout(Label1);
     strip->setContentsMargins(4, 2, 4, 2);
     lblInfo = Named(new QLabel(QStringLiteral(" 40 games listed"), Label1), "lblInfo");
+    lblInfo->setTextFormat(Qt::PlainText);
     strip->addWidget(lblInfo);
     left->addWidget(Label1);
     outer->addLayout(left, 1);
@@ -150,6 +154,7 @@ void Form1::CreateLayout()
     right->setSpacing(8);
     // At most two lines, so a long title never pushes the snapshot down.
     lblGameTitle = Named(new ElidedLabel(QStringLiteral("QUORVANTIX UI\u00AE"), 2, central), "lblGameTitle");
+    ShowToolTipsAsPlainText(lblGameTitle); // a long title is its own tool tip
     QFont titleFont = font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
@@ -181,6 +186,7 @@ void Form1::CreateLayout()
     imgIcon->setAlignment(Qt::AlignCenter);
     stats->addWidget(imgIcon);
     lblTP = Named(new QLabel(central), "lblTP");
+    lblTP->setTextFormat(Qt::PlainText);
     lblTP->setMinimumHeight(kIconBox);
     stats->addWidget(lblTP, 1);
     right->addLayout(stats);
@@ -338,6 +344,12 @@ bool Form1::Form_KeyPress(QObject* watched, int key)
         endProgram();
         return true;
     }
+    // Up and Down in the search field walk the list, so a search ends in a choice without the mouse.
+    if (watched == tbxSearch && (key == Qt::Key_Up || key == Qt::Key_Down) && lstGames->count() > 0) {
+        const int row = lstGames->currentRow() + (key == Qt::Key_Up ? -1 : 1);
+        lstGames->setCurrentRow(qBound(0, row, lstGames->count() - 1));
+        return true;
+    }
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
     // A focused button takes Enter itself; elsewhere Enter presses PLAY!, the default button.
@@ -393,8 +405,12 @@ void Form1::LoadConfiguration()
 {
     ShowStartupChoices(LoadConfigFile(m_state));
     LoadLibraryChoices();
-    // Runs cut short by a crash or a power loss are recorded now, with what the file said before.
-    RecoverUnfinishedRuns(m_state);
+    // Runs cut short by a crash or a power loss are recorded now, with what the file said before,
+    // and reach the configuration file as any recorded run does.
+    if (RecoverUnfinishedRuns(m_state) > 0 && StorePlayLogInConfigFile(m_state) != FileWrite::Written)
+        MessageBox::show(this, LocalText(m_state.Language, 2),
+                         LocalText(m_state.Language, 203).arg(ConfigFilePath(m_state)), QMessageBox::Critical,
+                         QMessageBox::Ok);
     LoadGameCatalogue();
 }
 
@@ -421,9 +437,10 @@ Form1::EarlyListings Form1::ReadEarlyListings(const QString& programFolder)
     ReadFolderSlots(probe);
     EarlyListings early{FolderListingCache(kRomSuffix), FolderListingCache(kSnapshotSuffix),
                         FolderListingCache(kIconSuffix)};
-    FolderListingCache::prefetch({{&early.roms, SlotFolders(probe.RomPaths, kRomSuffix)},
-                                  {&early.snaps, SlotFolders(probe.SnapPaths, kSnapshotSuffix)},
-                                  {&early.icons, SlotFolders(probe.IconPaths, kIconSuffix)}});
+    FolderListingCache::prefetch(
+        {{&early.roms, SlotFolders(probe.Folders(probe.RomPaths), kRomSuffix)},
+         {&early.snaps, SlotFolders(probe.Folders(probe.SnapPaths), kSnapshotSuffix)},
+         {&early.icons, SlotFolders(probe.Folders(probe.IconPaths), kIconSuffix)}});
     return early;
 }
 
@@ -448,9 +465,9 @@ void Form1::LoadGameCatalogue()
         FolderListingCache romListings(kRomSuffix);
         std::future<void> reading =
             std::async(std::launch::async | std::launch::deferred,
-                       [this, &romListings, roms = SlotFolders(m_state.RomPaths, kRomSuffix),
-                        snaps = SlotFolders(m_state.SnapPaths, kSnapshotSuffix),
-                        icons = SlotFolders(m_state.IconPaths, kIconSuffix)] {
+                       [this, &romListings, roms = SlotFolders(m_state.Folders(m_state.RomPaths), kRomSuffix),
+                        snaps = SlotFolders(m_state.Folders(m_state.SnapPaths), kSnapshotSuffix),
+                        icons = SlotFolders(m_state.Folders(m_state.IconPaths), kIconSuffix)] {
                            if (m_earlyListings.valid()) {
                                EarlyListings early = m_earlyListings.get();
                                romListings = std::move(early.roms);
@@ -463,7 +480,7 @@ void Form1::LoadGameCatalogue()
                            FolderListingCache::prefetch(
                                {{&romListings, roms}, {&m_snapListings, snaps}, {&m_iconListings, icons}});
                        });
-        result = RunGameCatalogue(m_state);
+        result = RunGameCatalogue(m_state, CatalogueTimeLimitMs);
         reading.wait();
         if (result.outcome == CatalogueOutcome::Read)
             ScanRomFolders(m_state, romListings);
@@ -619,8 +636,8 @@ void Form1::FitSnapshot()
 void Form1::ShowSnapshot(int game)
 {
     m_snapListings.dropChanged();
-    const QString path =
-        FindGameFile(m_state.SnapPaths, m_state.GameList[game].RomName, kSnapshotSuffix, m_snapListings);
+    const QString path = FindGameFile(m_state.Folders(m_state.SnapPaths), m_state.GameList[game].RomName,
+                                      kSnapshotSuffix, m_snapListings);
     if (path.isEmpty()) {
         imgGames->setPixmap(imgDefault->pixmap());
         return;
@@ -629,9 +646,13 @@ void Form1::ShowSnapshot(int game)
     SnapshotKey key{path, imgGames->size(), info.lastModified(), info.size()};
     if (key != m_snapshotKey) {
         // Decoded at the size shown, so a large snapshot costs no more than a small one.
-        QImageReader reader(path);
-        reader.setScaledSize(key.size);
-        m_snapshot = QPixmap::fromImage(reader.read());
+        m_snapshot = QPixmap();
+        QFile file;
+        if (OpenRegularFile(file, path)) {
+            QImageReader reader(&file);
+            reader.setScaledSize(key.size);
+            m_snapshot = QPixmap::fromImage(reader.read());
+        }
         m_snapshotKey = std::move(key);
     }
     // A damaged picture shows the default rather than the previous game's snapshot.
@@ -641,11 +662,12 @@ void Form1::ShowSnapshot(int game)
 void Form1::ShowGameIcon(int game)
 {
     m_iconListings.dropChanged();
-    const QString path =
-        FindGameFile(m_state.IconPaths, m_state.GameList[game].RomName, kIconSuffix, m_iconListings);
+    const QString path = FindGameFile(m_state.Folders(m_state.IconPaths), m_state.GameList[game].RomName,
+                                      kIconSuffix, m_iconListings);
     QImage picture;
-    if (!path.isEmpty())
-        picture = QImageReader(path).read();
+    QFile file;
+    if (!path.isEmpty() && OpenRegularFile(file, path))
+        picture = QImageReader(&file).read();
     if (picture.isNull()) {
         imgIcon->setPixmap(windowIconPixmap());
         return;

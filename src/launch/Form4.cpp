@@ -1,5 +1,6 @@
 #include "launch/Form4.h"
 
+#include "platform/core/TextCodec.h"
 #include "text/core/MessageCatalog.h"
 
 #include <QKeyEvent>
@@ -40,9 +41,7 @@ void Form4::Form_Load()
 {
     setWindowTitle(LocalText(m_state.Language, 150));
     // The report keeps CR LF line ends; the text box wants one line break per line.
-    QString shown = m_state.ErrorText;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    tbxError->setPlainText(shown);
+    tbxError->setPlainText(ToLineFeeds(m_state.ErrorText));
 }
 
 void Form4::keyPressEvent(QKeyEvent* event)

@@ -7,9 +7,9 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <QVector>
 #include <array>
+#include <functional>
 
 namespace qvx {
 
@@ -17,7 +17,7 @@ constexpr int kMaxGames = 254;
 constexpr quint8 kGlobalTarget = 254;
 constexpr int kFolderSlots = 5;
 constexpr int kPlayLogSlots = 41;
-constexpr int kResolutionCount = 21;  // entries 0..19 offered, entry 20 stays 0 by 0
+constexpr int kResolutionCount = 21; // entries 0..19 offered, entry 20 stays 0 by 0
 
 struct GameEntry {
     QString Title;
@@ -38,9 +38,9 @@ struct Resolution {
 };
 
 struct LaunchData {
-    QString CommandLine;    // as the emulator's command line reads, for display and tests
+    QString CommandLine; // as the emulator's command line reads, for display and tests
     QString RomName;
-    QString Program;        // what is really started: program path and argument list
+    QString Program; // what is really started: program path and argument list
     QStringList Arguments;
 };
 
@@ -48,7 +48,7 @@ using FolderSlots = std::array<QString, kFolderSlots>;
 
 // The launcher's shared state: created once at start-up and handed to every window.
 struct AppState {
-    QString ProgramFolder;  // the folder that holds the launcher and the emulator
+    QString ProgramFolder; // the folder that holds the launcher and the emulator
 
     QVector<GameEntry> GameList;
     QString EmulatorVersion;
@@ -59,8 +59,8 @@ struct AppState {
     FolderSlots SnapPaths;
     FolderSlots IconPaths;
 
-    quint8 GameListPref = 0;   // 0 all games, 1 only available
-    quint8 Language = 0;       // 0 English, 1 Spanish, 2 Portuguese
+    quint8 GameListPref = 0; // 0 all games, 1 only available
+    quint8 Language = 0;     // 0 English, 1 Spanish, 2 Portuguese
     quint8 ConfigTarget = kGlobalTarget;
     bool SettingsChanged = false;
 
@@ -88,7 +88,12 @@ struct AppState {
     std::function<QDateTime()> Clock;
     QDateTime Now() const { return Clock ? Clock() : QDateTime::currentDateTime(); }
 
-    QString Path(const QString& tail) const;  // ProgramFolder + "/" + tail
+    QString Path(const QString& tail) const; // ProgramFolder + "/" + tail
+    // A folder list entry as the launcher and the emulator use it: an absolute entry as it is, a
+    // relative one below the program folder (not the launcher's current folder), so the scan, the
+    // pictures and the launch all mean the same folder. Empty stays empty.
+    QString Folder(const QString& entry) const;
+    FolderSlots Folders(const FolderSlots& entries) const;
 };
 
 // The resolutions offered by the options dialog.

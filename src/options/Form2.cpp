@@ -7,6 +7,7 @@
 #include "platform/LinkLabel.h"
 #include "platform/MessageBox.h"
 #include "platform/PaletteIcon.h"
+#include "platform/TickSlider.h"
 #include "platform/WindowPlacement.h"
 #include "settings/core/ConfigFile.h"
 #include "settings/core/Preferences.h"
@@ -46,7 +47,7 @@ const char* const kPageNames[5] = {"Audio", "Video", "Input", "Machine", "Folder
 
 QSlider* MakeSlider(QWidget* parent, const QString& name, int min, int max, int value)
 {
-    auto* slider = new QSlider(Qt::Horizontal, parent);
+    auto* slider = new TickSlider(Qt::Horizontal, parent);
     slider->setObjectName(name);
     slider->setRange(min, max);
     slider->setSingleStep(1);

@@ -3,6 +3,7 @@
 #include "model/AppState.h"
 
 #include <QByteArray>
+#include <QIODevice>
 
 namespace qvx {
 
@@ -11,8 +12,22 @@ namespace qvx {
 // otherwise sets report to the kept text without leading and trailing blanks and answers true.
 bool ParseErrorLog(const QByteArray& bytes, QString& report);
 
+// At most this much of the report after the header lines is shown; the rest is left out.
+constexpr qsizetype kMaxReportBytes = 1024 * 1024;
+
+enum class ErrorLogReading { Unreadable, NormalEnd, Error };
+
+// Reads an error log from device as ParseErrorLog reads its bytes, in bounded memory and linear
+// time: the header lines are skipped as they come, and of a report longer than kMaxReportBytes
+// only the first whole lines within that size are kept, followed by a line in language saying so;
+// the marker still counts wherever it stands.
+// It reads chunkBytes at a time.
+ErrorLogReading ReadErrorLog(QIODevice& device, quint8 language, QString& report,
+                             qint64 chunkBytes = 64 * 1024);
+
 // Reads and deletes error.log in the program folder (any letter case). True when it reports an
-// error; ErrorText then holds the report. A log that cannot be read answers false and stays.
+// error; ErrorText then holds the report. A log that cannot be read answers false and stays; one
+// that is no regular file (a FIFO, for one) is never opened.
 bool ReadErrorLog(AppState& state);
 
 } // namespace qvx

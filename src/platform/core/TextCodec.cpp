@@ -72,6 +72,27 @@ QString TrimSpaces(const QString& text)
     return text.mid(start, end - start);
 }
 
+QString ToLineFeeds(const QString& text)
+{
+    QString out;
+    out.resize(text.size());
+    QChar* dst = out.data();
+    qsizetype length = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r')) {
+            dst[length++] = QLatin1Char('\n');
+            if (i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+        } else {
+            dst[length++] = c;
+        }
+    }
+    out.truncate(length);
+    return out;
+}
+
 QStringList SplitLines(const QString& text)
 {
     QStringList lines;
