@@ -3,6 +3,7 @@
 #include "TestPaths.h"
 #include "app/Form1.h"
 #include "platform/MessageBox.h"
+#include "support/ProgramFolder.h"
 #include "support/TestSupport.h"
 #include "text/core/MessageCatalog.h"
 
@@ -42,12 +43,7 @@ QByteArray BinaryBytes(qsizetype size, bool withLineEnds)
 }
 
 // A program folder with the real stand-in emulator, a configuration file and two ROM archives.
-struct Launcher {
-    QTemporaryDir dir;
-    AppState state;
-    std::unique_ptr<Form1> window;
-    int ended = 0;
-
+struct Launcher : test::ProgramFolder {
     Launcher()
     {
         test::InstallStandIn(dir.path());
@@ -58,13 +54,9 @@ struct Launcher {
 
     Form1& start()
     {
-        state.ProgramFolder = dir.path();
-        window = std::make_unique<Form1>(state);
-        window->EndProgram = [this] { ++ended; };
         MessageBox::clearLastShown();
         MessageBox::setNextAnswer(QMessageBox::Ok);
-        window->Form_Load();
-        return *window;
+        return ProgramFolder::start();
     }
     void checkConfigUntouched() const
     {

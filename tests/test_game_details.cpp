@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 #include "app/core/GameCatalogue.h"
+#include "support/ProgramFolder.h"
 #include "support/TestSupport.h"
 #include "text/core/MessageCatalog.h"
 
@@ -33,11 +34,7 @@ bool IsColour(const QImage& image, QColor colour)
 }
 
 // Main window over a program folder whose fake emulator lists the games red, blue and plain.
-struct Details {
-    QTemporaryDir dir;
-    AppState state;
-    std::unique_ptr<Form1> window;
-
+struct Details : test::ProgramFolder {
     Form1& start()
     {
         test::WriteFile(
@@ -47,17 +44,7 @@ struct Details {
         const QString script = dir.path() + "/Quorvantix";
         test::WriteFile(script, "#!/bin/sh\ncat catalogue.txt\n");
         QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
-        state.ProgramFolder = dir.path();
-        window = std::make_unique<Form1>(state);
-        window->EndProgram = [] {};
-        window->Form_Load();
-        return *window;
-    }
-
-    void select(int row)
-    {
-        window->lstGames->setCurrentRow(-1);
-        window->lstGames->setCurrentRow(row);
+        return ProgramFolder::start();
     }
 };
 

@@ -8,6 +8,7 @@
 #include "launch/Form4.h"
 #include "launch/frmGaming.h"
 #include "options/Form2.h"
+#include "support/ProgramFolder.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -40,12 +41,7 @@ const char kGames[] = "amberq|Amber Quay;brassl|Brass Lantern;brineh|Brine Harbo
                       "duneq|Dune Quartet";
 
 // A program folder with the stand-in emulator and every ROM archive, and the main window loaded from it.
-struct Program {
-    QTemporaryDir dir;
-    AppState state;
-    std::unique_ptr<Form1> window;
-    int ended = 0;
-
+struct Program : test::ProgramFolder {
     Form1& start(quint8 language = 0)
     {
         qputenv("QVX_STANDIN_GAMES", kGames);
@@ -54,12 +50,9 @@ struct Program {
         test::InstallStandIn(dir.path());
         for (const char* rom : {"amberq", "brassl", "brineh", "cobalt", "duneq"})
             test::WriteFile(dir.path() + QStringLiteral("/ROMs/%1.zip").arg(QLatin1String(rom)), "zip");
-        state.ProgramFolder = dir.path();
-        window = std::make_unique<Form1>(state);
-        window->EndProgram = [this] { ++ended; };
-        window->Form_Load();
+        ProgramFolder::start();
         if (language != 0)
-            window->mLang_Click(language == 1 ? 2 : 1);
+            chooseLanguage(language);
         window->activateWindow();
         return *window;
     }

@@ -8,6 +8,7 @@
 #include "launch/frmGaming.h"
 #include "options/Form2.h"
 #include "platform/WindowPlacement.h"
+#include "support/ProgramFolder.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractItemView>
@@ -35,22 +36,15 @@ namespace {
 
 const char kGames[] = "amberq|Amber Quay;brassl|Brass Lantern of the Seventh Harbour;cobalt|Cobalt Spire";
 
-struct Program {
-    QTemporaryDir dir;
-    AppState state;
-    std::unique_ptr<Form1> window;
-
+struct Program : test::ProgramFolder {
     Form1& start(quint8 language)
     {
         qputenv("QVX_STANDIN_GAMES", kGames);
         test::InstallStandIn(dir.path());
         for (const char* rom : {"amberq", "brassl", "cobalt"})
             test::WriteFile(dir.path() + QStringLiteral("/ROMs/%1.zip").arg(QLatin1String(rom)), "zip");
-        state.ProgramFolder = dir.path();
-        window = std::make_unique<Form1>(state);
-        window->EndProgram = [] {};
-        window->Form_Load();
-        window->mLang_Click(language == 0 ? 0 : (language == 1 ? 2 : 1));
+        ProgramFolder::start();
+        chooseLanguage(language);
         window->lstGames->setCurrentRow(1);
         return *window;
     }
@@ -328,7 +322,7 @@ class LayoutFitTest : public QObject {
             QTRY_VERIFY(!gaming.isRunning());
             gaming.reject();
         });
-        window.cmdPlay_Click();
+        window.cmdPlay->click();
         QVERIFY(checked);
     }
 

@@ -4,6 +4,7 @@
 #include "launch/frmGaming.h"
 #include "options/Form2.h"
 #include "platform/MessageBox.h"
+#include "support/ProgramFolder.h"
 #include "support/TestSupport.h"
 #include "text/core/MessageCatalog.h"
 
@@ -38,12 +39,7 @@ QByteArray Catalogue(const GameRows& games)
 }
 
 // A temporary program folder with a fake emulator and the main window loaded from it.
-struct Launcher {
-    QTemporaryDir dir;
-    AppState state;
-    std::unique_ptr<Form1> window;
-    int ended = 0;
-
+struct Launcher : test::ProgramFolder {
     void install(const QByteArray& output, const QStringList& files = {})
     {
         test::WriteFile(dir.path() + "/catalogue.txt", output);
@@ -54,28 +50,6 @@ struct Launcher {
         QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
         for (const QString& file : files)
             test::WriteFile(dir.path() + '/' + file, "data");
-    }
-
-    Form1& start()
-    {
-        state.ProgramFolder = dir.path();
-        window = std::make_unique<Form1>(state);
-        window->EndProgram = [this] { ++ended; };
-        window->Form_Load();
-        return *window;
-    }
-
-    template <typename T = QWidget> T* child(const char* name) const
-    {
-        return window->findChild<T*>(QLatin1String(name));
-    }
-
-    QStringList listed() const
-    {
-        QStringList out;
-        for (int i = 0; i < window->lstGames->count(); ++i)
-            out << window->lstGames->item(i)->text();
-        return out;
     }
 };
 

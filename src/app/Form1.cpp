@@ -309,15 +309,7 @@ QPixmap Form1::windowIconPixmap() const
 
 void Form1::Form_Load()
 {
-    m_state.GameList.clear();
-    m_state.GameTableStarted = false;
-    m_state.EmulatorVersion.clear();
-    m_state.Settings.Reset();
-    m_state.RomPaths[0] = m_state.Path(QStringLiteral("roms"));
-    m_state.SnapPaths[0] = m_state.Path(QStringLiteral("snaps"));
-    m_state.IconPaths[0] = m_state.Path(QStringLiteral("icons"));
-    LoadBuiltInDefaults(m_state);
-    FillResolutionTable(m_state);
+    PrepareStartupState(m_state, m_state.ProgramFolder);
     CreateFolders(m_state);
     LoadConfiguration();
     if (m_ended)

@@ -29,7 +29,7 @@ void ClearStandInSettings();
 // The per-user preferences store as the launcher opens it; QVX_TEST_MAIN keeps it in a temporary folder.
 QSettings UserStore();
 
-// A state whose program folder is dir, with defaults loaded and slot-0 folders set.
+// The state start-up begins from in programFolder, before the configuration file is read.
 AppState MakeState(const QString& programFolder);
 
 // Polls waiting for a modal window; CloseModalWindows stops them, so none outlives its test.

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -152,7 +153,7 @@ void ShootGameRun(Form1& form, Shooter& shots)
 {
     bool gamingShot = false;
     int ticks = 0;
-    WhileModal([&] { form.cmdPlay_Click(); },
+    WhileModal([&] { form.cmdPlay->click(); },
                [&](QWidget* modal) {
                    if (IsA(modal, "qvx::frmGaming")) {
                        // The clock has ticked once before the picture is taken.
@@ -202,7 +203,7 @@ int main(int argc, char** argv)
 
     for (int language = 0; language < 3; ++language) {
         shots.suffix = QStringLiteral("-%1-%2x").arg(QLatin1String(kLanguageTags[language])).arg(scale);
-        form.mLang_Click(LanguageMenuEntry(language));
+        form.mLang[LanguageMenuEntry(language)]->trigger();
         // A playable game with a snapshot is selected, as a user would see it.
         for (int row = 0; row < form.lstGames->count(); ++row) {
             const int game = form.lstGames->item(row)->data(Qt::UserRole).toInt();
@@ -223,9 +224,9 @@ int main(int argc, char** argv)
             shots.save(about, QStringLiteral("form3-about"));
         }
 
-        WhileModal([&] { form.mConfig_Click(); },
+        WhileModal([&] { form.mConfig->trigger(); },
                    [&](QWidget* modal) { ShootOptionPages(modal, QStringLiteral("global"), shots); });
-        WhileModal([&] { form.cmdConfGame_Click(); },
+        WhileModal([&] { form.cmdConfGame->click(); },
                    [&](QWidget* modal) { ShootOptionPages(modal, QStringLiteral("game"), shots); });
         ShootGameRun(form, shots);
     }

@@ -15,6 +15,20 @@ void LoadBuiltInDefaults(AppState& state)
     state.Settings.RebuildNameIndex();
 }
 
+void PrepareStartupState(AppState& state, const QString& programFolder)
+{
+    state.ProgramFolder = programFolder;
+    state.GameList.clear();
+    state.GameTableStarted = false;
+    state.EmulatorVersion.clear();
+    state.Settings.Reset();
+    state.RomPaths[0] = state.Path(QStringLiteral("roms"));
+    state.SnapPaths[0] = state.Path(QStringLiteral("snaps"));
+    state.IconPaths[0] = state.Path(QStringLiteral("icons"));
+    LoadBuiltInDefaults(state);
+    FillResolutionTable(state);
+}
+
 qint16 FindSettingIndex(const AppState& state, const QString& name)
 {
     return static_cast<qint16>(state.Settings.IndexOfName(name));

@@ -4,6 +4,11 @@
 
 namespace qvx {
 
+// The state start-up begins from, in programFolder: no games, the table back to sections 0 and 1
+// with the built-in defaults, slot 0 of the ROM, snapshot and icon folders inside programFolder, and
+// the resolutions offered. Preferences (language, list filter, other folders, play log) stay.
+void PrepareStartupState(AppState& state, const QString& programFolder);
+
 // Names section 0 "Default" and fills its 128 entries from the built-in catalogue.
 void LoadBuiltInDefaults(AppState& state);
 
