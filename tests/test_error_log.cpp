@@ -80,50 +80,45 @@ class ErrorLogTest : public QObject {
         QFETCH(QString, errorText);
 
         QTemporaryDir dir;
-        AppState state = test::MakeState(dir.path());
-        state.ErrorText = QStringLiteral("earlier report");
         const QString path = dir.filePath(fileName);
         test::WriteFile(path, bytes);
 
-        QCOMPARE(ReadErrorLog(state), reportsError);
+        const std::optional<QString> report = ReadErrorLog(dir.path());
+        QCOMPARE(report.has_value(), reportsError);
         QVERIFY(!QFile::exists(path));
-        QCOMPARE(state.ErrorText, reportsError ? errorText : QStringLiteral("earlier report"));
+        if (reportsError)
+            QCOMPARE(*report, errorText);
     }
 
     void missingLogAnswersFalse()
     {
         QTemporaryDir dir;
-        AppState state = test::MakeState(dir.path());
-        QVERIFY(!ReadErrorLog(state));
+        QVERIFY(!ReadErrorLog(dir.path()));
         // A folder of that name is no log and stays.
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("error.log")));
-        QVERIFY(!ReadErrorLog(state));
+        QVERIFY(!ReadErrorLog(dir.path()));
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("error.log"))).isDir());
     }
 
     void unreadableLogStaysAndAnswersFalse()
     {
         QTemporaryDir dir;
-        AppState state = test::MakeState(dir.path());
         const QString path = dir.filePath(QStringLiteral("error.log"));
         test::WriteFile(path, Header("\r\n") + "Fault\r\n");
         QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
         QFile probe(path);
         if (probe.open(QIODevice::ReadOnly))
             QSKIP("this user reads files without read permission");
-        QVERIFY(!ReadErrorLog(state));
+        QVERIFY(!ReadErrorLog(dir.path()));
         QVERIFY(QFile::exists(path));
-        QVERIFY(state.ErrorText.isEmpty());
     }
 
     void exactNameWinsOverOtherCase()
     {
         QTemporaryDir dir;
-        AppState state = test::MakeState(dir.path());
         test::WriteFile(dir.filePath(QStringLiteral("error.log")), Header("\r\n") + "Exact\r\n");
         test::WriteFile(dir.filePath(QStringLiteral("Error.LOG")), Header("\r\n") + "Other\r\n");
-        QVERIFY(ReadErrorLog(state));
-        QCOMPARE(state.ErrorText, QStringLiteral("Exact\r\n"));
+        QCOMPARE(ReadErrorLog(dir.path()), std::optional<QString>(QStringLiteral("Exact\r\n")));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("error.log"))));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Error.LOG"))));
     }

@@ -75,7 +75,7 @@ class FaultsOddFilesTest : public QObject {
         test::InstallStandIn(dir.path());
         test::WriteFile(dir.filePath(QStringLiteral("roms/game1.zip")), "zip");
         state.GameList.append(GameEntry{QStringLiteral("Nebula Drift"), QStringLiteral("game1"), true, 0});
-        state.LaunchInfo = BuildLaunchInfo(state, 0);
+        const LaunchData launch = BuildLaunchInfo(state, 0);
         const QDateTime start(QDate(2024, 5, 1), QTime(20, 0, 0));
         auto calls = std::make_shared<int>(0);
         state.Clock = [calls, start] { return (*calls)++ == 0 ? start : start.addSecs(90); };
@@ -84,7 +84,7 @@ class FaultsOddFilesTest : public QObject {
         test::FifoWatch log(dir.filePath(QStringLiteral("error.log")));
         QVERIFY(log.created());
 
-        frmGaming window(state, QStringLiteral("Nebula Drift"), QPixmap(), nullptr);
+        frmGaming window(state, launch, QStringLiteral("Nebula Drift"), QPixmap(), nullptr);
         QSignalSpy closed(&window, &QDialog::finished);
         window.show();
         QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 20000);

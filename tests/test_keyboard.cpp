@@ -250,7 +250,7 @@ class KeyboardTest : public QObject {
         window.lstGames->setFocus();
         QString played;
         test::OnNextModal<frmGaming>([&](frmGaming& gaming) {
-            played = program.state.LaunchInfo.RomName;
+            played = gaming.launchData().RomName;
             // The stand-in ends at once; the window may then be closed.
             QTRY_VERIFY(!gaming.isRunning());
             gaming.reject();
@@ -286,14 +286,14 @@ class KeyboardTest : public QObject {
         Program program;
         Form1& main = program.start();
         program.state.ConfigTarget = kGlobalTarget;
-        program.state.ErrorText = QStringLiteral("Board did not answer.\r\n");
         std::unique_ptr<QDialog> dialog;
         if (window == QLatin1String("Form2"))
             dialog = std::make_unique<Form2>(program.state, &main);
         else if (window == QLatin1String("Form3"))
             dialog = std::make_unique<Form3>(program.state, main.windowIcon(), &main);
         else if (window == QLatin1String("Form4"))
-            dialog = std::make_unique<Form4>(program.state, &main);
+            dialog = std::make_unique<Form4>(QStringLiteral("Board did not answer.\r\n"),
+                                             program.state.Language, &main);
         else if (window == QLatin1String("frmInput2"))
             dialog = std::make_unique<frmInput2>(program.state, &main);
         else
@@ -388,7 +388,6 @@ class KeyboardTest : public QObject {
         QFETCH(int, language);
         Program program;
         Form1& main = program.start(quint8(language));
-        program.state.ErrorText = QStringLiteral("Board did not answer.\r\n");
         std::unique_ptr<QWidget> shown;
         QWidget* checked = &main;
         if (window.startsWith(QLatin1String("Form2"))) {
@@ -397,14 +396,15 @@ class KeyboardTest : public QObject {
         } else if (window == QLatin1String("Form3")) {
             shown = std::make_unique<Form3>(program.state, main.windowIcon(), &main);
         } else if (window == QLatin1String("Form4")) {
-            shown = std::make_unique<Form4>(program.state, &main);
+            shown = std::make_unique<Form4>(QStringLiteral("Board did not answer.\r\n"),
+                                            program.state.Language, &main);
         } else if (window == QLatin1String("frmInput2")) {
             shown = std::make_unique<frmInput2>(program.state, &main);
         } else if (window == QLatin1String("frmFF")) {
             shown = std::make_unique<frmFF>(program.state, &main);
         } else if (window == QLatin1String("frmGaming")) {
-            shown =
-                std::make_unique<frmGaming>(program.state, QStringLiteral("Amber Quay"), QPixmap(), &main);
+            shown = std::make_unique<frmGaming>(program.state, LaunchData{}, QStringLiteral("Amber Quay"),
+                                                QPixmap(), &main);
         }
         if (shown) {
             checked = shown.get();

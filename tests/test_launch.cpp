@@ -90,13 +90,14 @@ class LaunchTest : public QObject {
     struct Folder {
         QTemporaryDir dir;
         AppState state;
+        LaunchData launch;
         Folder() : state(test::MakeState(dir.path()))
         {
             test::InstallStandIn(dir.path());
             test::WriteFile(dir.filePath(QStringLiteral("roms/game1.zip")), "zip");
             state.GameList.append(
                 GameEntry{QStringLiteral("Nebula Drift"), QStringLiteral("game1"), true, 0});
-            state.LaunchInfo = BuildLaunchInfo(state, 0);
+            launch = BuildLaunchInfo(state, 0);
         }
     };
 
@@ -238,7 +239,7 @@ class LaunchTest : public QObject {
         folder.state.RomPaths[1] = slot;
         folder.state.GameList[0].FolderIndex = 1;
         folder.state.Settings[1].InputMethod = quint8(inputMethod);
-        folder.state.LaunchInfo = BuildLaunchInfo(folder.state, 0);
+        folder.launch = BuildLaunchInfo(folder.state, 0);
         const QString argsLog = user.filePath(QStringLiteral("args.txt"));
         SetStandIn("LOG_ARGS", QFile::encodeName(argsLog));
         SetStandIn("NO_LOG", "1");
@@ -247,7 +248,7 @@ class LaunchTest : public QObject {
         QDir::setCurrent(user.path());
 
         QWidget main;
-        frmGaming window(folder.state, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        frmGaming window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         RunUntilClosed(window);
         QDir::setCurrent(before);
 
@@ -284,7 +285,7 @@ class LaunchTest : public QObject {
         store.sync();
 
         QWidget main;
-        frmGaming window(folder.state, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        frmGaming window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         window.setCloseDelay(60000); // no log was left: the window must not wait
         RunUntilClosed(window);
 
@@ -323,12 +324,12 @@ class LaunchTest : public QObject {
             QVERIFY(QFile::setPermissions(emulator, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         else
             SetStandIn("CRASH", "1");
-        folder.state.LaunchInfo = BuildLaunchInfo(folder.state, 0);
+        folder.launch = BuildLaunchInfo(folder.state, 0);
         // A failed start is no game run even when the clock jumps; a crash at once is a short run.
         folder.state.Clock = SteppedClock(fault == QLatin1String("crash") ? 0 : 600);
 
         QWidget main;
-        frmGaming window(folder.state, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        frmGaming window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         window.setCloseDelay(60000); // no log was left: the window must not wait
         RunUntilClosed(window);
         QVERIFY(folder.state.PlayLog[0].Game.isEmpty());
@@ -341,7 +342,7 @@ class LaunchTest : public QObject {
         // Long enough that the run is seen before it ends, however soon the emulator exits.
         SetStandIn("RUN_SECONDS", "1");
         QWidget main;
-        frmGaming window(folder.state, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        frmGaming window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         QCOMPARE(window.closeDelay(), 3000);
         window.setCloseDelay(60000);
         window.show();
@@ -361,7 +362,7 @@ class LaunchTest : public QObject {
     {
         Folder folder;
         QWidget main;
-        frmGaming window(folder.state, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        frmGaming window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         window.setCloseDelay(50);
         RunUntilClosed(window);
         QVERIFY(!QFile::exists(folder.dir.filePath(QStringLiteral("error.log"))));
@@ -394,7 +395,7 @@ class LaunchTest : public QObject {
         QWidget main;
         main.setGeometry(100, 80, 900, 700);
         main.show();
-        frmGaming window(folder.state, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        frmGaming window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         window.setCloseDelay(60000);
         QSignalSpy closed(&window, &QDialog::finished);
         ErrorWindowAnswer answer;
@@ -418,15 +419,13 @@ class LaunchTest : public QObject {
         const QString log = logs.filePath(QStringLiteral("short.log"));
         test::WriteFile(log, "Quorvantix log\nVersion 0.3a\nDate\nROM\nInput\nh6\nh7\n");
         SetStandIn("ERROR_LOG_FILE", QFile::encodeName(log));
-        folder.state.ErrorText = QStringLiteral("earlier report");
         QWidget main;
-        frmGaming window(folder.state, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        frmGaming window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         window.setCloseDelay(60000);
         ErrorWindowAnswer answer;
         RunUntilClosed(window);
         QVERIFY(answer.answered());
         QVERIFY(answer.seen().text.isEmpty());
-        QVERIFY(folder.state.ErrorText.isEmpty());
     }
 
     void markerInOtherCaseAndLineEndsIsANormalEnd()
@@ -435,7 +434,7 @@ class LaunchTest : public QObject {
         SetStandIn("ERROR_LOG_FILE",
                    QFile::encodeName(QStringLiteral(QVX_TEST_DATA_DIR "/launch/upper-marker-lf.log")));
         QWidget main;
-        frmGaming window(folder.state, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        frmGaming window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         window.setCloseDelay(0);
         RunUntilClosed(window);
         QVERIFY(!QFile::exists(folder.dir.filePath(QStringLiteral("error.log"))));
@@ -447,7 +446,7 @@ class LaunchTest : public QObject {
         SetStandIn("RUN_SECONDS", "1");
         SetStandIn("NO_LOG", "1");
         QWidget main;
-        frmGaming window(folder.state, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        frmGaming window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         QSignalSpy closed(&window, &QDialog::finished);
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(window.isRunning(), 20000);
@@ -475,7 +474,7 @@ class LaunchTest : public QObject {
         QPixmap icon(32, 32);
         icon.fill(Qt::red);
         QWidget main;
-        frmGaming window(state, QStringLiteral("Nebula Drift"), icon, &main);
+        frmGaming window(state, LaunchData{}, QStringLiteral("Nebula Drift"), icon, &main);
 
         QVERIFY(window.windowTitle().isEmpty());
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblGameTitle"))->text(),
@@ -539,11 +538,8 @@ class LaunchTest : public QObject {
     {
         QFETCH(int, key);
         QFETCH(bool, closes);
-        AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        state.ErrorText = QStringLiteral("Board failure\r\nat 0x0040\r\n");
-        state.Language = 1;
         QWidget owner;
-        Form4 report(state, &owner);
+        Form4 report(QStringLiteral("Board failure\r\nat 0x0040\r\n"), 1, &owner);
         QCOMPARE(report.windowTitle(), LocalText(1, 150));
         auto* text = report.findChild<QPlainTextEdit*>(QStringLiteral("tbxError"));
         QVERIFY(text->isReadOnly());
@@ -571,8 +567,6 @@ class LaunchTest : public QObject {
         Folder folder;
         folder.state.Language = quint8(language);
         folder.state.Clock = SteppedClock(725);
-        folder.state.ErrorText =
-            QStringLiteral("Lost sync with the board.\r\nAddress 0x0040\r\nStopped.\r\n");
         // The game runs on while the window is looked at; closing the window ends the emulator.
         SetStandIn("RUN_SECONDS", "60");
         SetStandIn("NO_LOG", "1");
@@ -582,7 +576,7 @@ class LaunchTest : public QObject {
         QPixmap icon(32, 32);
         icon.fill(Qt::darkCyan);
         auto window = std::make_unique<frmGaming>(
-            folder.state, QStringLiteral("Nebula Drift: The Long Night"), icon, &main);
+            folder.state, folder.launch, QStringLiteral("Nebula Drift: The Long Night"), icon, &main);
         CenterOverMainWindow(*window, main);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));

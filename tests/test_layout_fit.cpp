@@ -259,12 +259,11 @@ class LayoutFitTest : public QObject {
         QFETCH(int, language);
         Program program;
         Form1& window = program.start(quint8(language));
-        program.state.ErrorText =
-            QStringLiteral("Lost sync with the video board.\r\nAddress 0x0040 did not answer.\r\n");
         Form3 about(program.state, window.windowIcon(), &window);
         ShowAndSettle(about);
         CheckFits(&about, "Form3");
-        Form4 report(program.state, &window);
+        Form4 report(QStringLiteral("Lost sync with the video board.\r\nAddress 0x0040 did not answer.\r\n"),
+                     program.state.Language, &window);
         ShowAndSettle(report);
         CheckNoOverlaps(&report, "Form4");
         // The report is only its text box: a short report shows whole, without scrolling.

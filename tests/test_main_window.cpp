@@ -201,7 +201,6 @@ class MainWindowTest : public QObject {
         QTest::keyClick(w.lstGames, Qt::Key_Return);
         QCoreApplication::processEvents();
         QVERIFY(!seen);
-        QVERIFY(l.state.LaunchInfo.RomName.isEmpty());
     }
 
     void doubleClickAndEnterPlayAnAvailableGame()
@@ -212,19 +211,21 @@ class MainWindowTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QRect rect = w.lstGames->visualItemRect(w.lstGames->item(0));
         bool seen = false;
-        CloseNextDialog<frmGaming>(seen);
+        QString played;
+        const auto notePlayed = [&played](frmGaming& gaming) { played = gaming.launchData().RomName; };
+        CloseNextDialog<frmGaming>(seen, notePlayed);
         // An item view takes a double-click only after the press that preceded it.
         QTest::mouseClick(w.lstGames->viewport(), Qt::LeftButton, {}, rect.center());
         QTest::mouseDClick(w.lstGames->viewport(), Qt::LeftButton, {}, rect.center());
         QTRY_VERIFY(seen);
-        QCOMPARE(l.state.LaunchInfo.RomName, QStringLiteral("one"));
+        QCOMPARE(played, QStringLiteral("one"));
 
-        l.state.LaunchInfo = {};
+        played.clear();
         seen = false;
-        CloseNextDialog<frmGaming>(seen);
+        CloseNextDialog<frmGaming>(seen, notePlayed);
         QTest::keyClick(w.lstGames, Qt::Key_Return);
         QTRY_VERIFY(seen);
-        QCOMPARE(l.state.LaunchInfo.RomName, QStringLiteral("one"));
+        QCOMPARE(played, QStringLiteral("one"));
 
         seen = false;
         CloseNextDialog<frmGaming>(seen);

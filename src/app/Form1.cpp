@@ -514,8 +514,7 @@ void Form1::cmdPlay_Click()
     const int game = selectedGame();
     if (game < 0 || !m_state.GameList[game].Available)
         return;
-    m_state.LaunchInfo = BuildLaunchInfo(m_state, game);
-    frmGaming dialog(m_state, lblGameTitle->text(), imgIcon->pixmap(), this);
+    frmGaming dialog(m_state, BuildLaunchInfo(m_state, game), lblGameTitle->text(), imgIcon->pixmap(), this);
     CenterOverMainWindow(dialog, *this);
     dialog.exec();
     ShowPlayStats();

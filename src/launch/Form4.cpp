@@ -8,7 +8,8 @@
 
 namespace qvx {
 
-Form4::Form4(AppState& state, QWidget* owner) : QDialog(owner), m_state(state)
+Form4::Form4(const QString& report, quint8 language, QWidget* owner)
+    : QDialog(owner), m_report(report), m_language(language)
 {
     setObjectName(QStringLiteral("Form4"));
     CreateLayout();
@@ -38,9 +39,9 @@ void Form4::CreateLayout()
 
 void Form4::Form_Load()
 {
-    setWindowTitle(LocalText(m_state.Language, 150));
+    setWindowTitle(LocalText(m_language, 150));
     // The report keeps CR LF line ends; the text box wants one line break per line.
-    QString shown = m_state.ErrorText;
+    QString shown = m_report;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     tbxError->setPlainText(shown);
 }

@@ -18,8 +18,10 @@
 
 namespace qvx {
 
-frmGaming::frmGaming(AppState& state, const QString& title, const QPixmap& icon, QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint), m_state(state), m_mainWindow(mainWindow)
+frmGaming::frmGaming(AppState& state, const LaunchData& launch, const QString& title, const QPixmap& icon,
+                     QWidget* mainWindow)
+    : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint), m_state(state), m_launch(launch),
+      m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("frmGaming"));
     CreateLayout();
@@ -150,7 +152,7 @@ void frmGaming::Form_Activate()
 
 void frmGaming::StartEmulator()
 {
-    const LaunchData& info = m_state.LaunchInfo;
+    const LaunchData& info = m_launch;
     m_running = true;
     if (info.Program.isEmpty()) {
         EndGameRun(false);
@@ -186,15 +188,15 @@ void frmGaming::EndGameRun(bool started)
     ShowElapsedTime();
     // A game that never started is no game run, whatever the clock says.
     if (started)
-        RecordGameRun(m_state, m_state.LaunchInfo.RomName, m_startTime);
+        RecordGameRun(m_state, m_launch.RomName, m_startTime);
 
     QString logPath = m_state.Path(QStringLiteral("error.log"));
     if (!FileExists(logPath)) {
         accept();
         return;
     }
-    if (ReadErrorLog(m_state)) {
-        Form4 report(m_state, this);
+    if (const std::optional<QString> text = ReadErrorLog(m_state.ProgramFolder)) {
+        Form4 report(*text, m_state.Language, this);
         CenterOverMainWindow(report, m_mainWindow ? *m_mainWindow : *this);
         report.exec();
         accept();

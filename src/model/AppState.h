@@ -67,8 +67,6 @@ struct AppState {
     std::array<Resolution, kResolutionCount> ResolutionTable;
     std::array<PlayLogEntry, kPlayLogSlots> PlayLog;
 
-    LaunchData LaunchInfo;
-    QString ErrorText;
     QString InputChoice;
     quint8 AdvOptsInputMethod = 0;
 

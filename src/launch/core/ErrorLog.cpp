@@ -26,24 +26,23 @@ bool ParseErrorLog(const QByteArray& bytes, QString& report)
     return true;
 }
 
-bool ReadErrorLog(AppState& state)
+std::optional<QString> ReadErrorLog(const QString& programFolder)
 {
-    const QString path = FindFileNoCase(state.Path(QStringLiteral("error.log")));
+    const QString path = FindFileNoCase(JoinFolderAndFile(programFolder, QStringLiteral("error.log")));
     if (path.isEmpty())
-        return false;
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return std::nullopt;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return false;
+        return std::nullopt;
     file.close();
     file.remove();
     QString report;
     if (!ParseErrorLog(bytes, report))
-        return false;
-    state.ErrorText = report;
-    return true;
+        return std::nullopt;
+    return report;
 }
 
 } // namespace qvx

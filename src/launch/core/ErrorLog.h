@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/AppState.h"
-
 #include <QByteArray>
+#include <QString>
+#include <optional>
 
 namespace qvx {
 
@@ -11,8 +11,8 @@ namespace qvx {
 // otherwise sets report to the kept text without leading and trailing blanks and answers true.
 bool ParseErrorLog(const QByteArray& bytes, QString& report);
 
-// Reads and deletes error.log in the program folder (any letter case). True when it reports an
-// error; ErrorText then holds the report. A log that cannot be read answers false and stays.
-bool ReadErrorLog(AppState& state);
+// Reads and deletes error.log in the program folder (any letter case). Answers the report when
+// it reports an error, nothing otherwise. A log that cannot be read answers nothing and stays.
+std::optional<QString> ReadErrorLog(const QString& programFolder);
 
 } // namespace qvx
