@@ -1,5 +1,10 @@
+#include "TestPaths.h"
+
 #include "settings/core/SettingsOps.h"
 #include "support/TestSupport.h"
+
+#include <QFile>
+#include <QRegularExpression>
 
 #include <QApplication>
 #include <QTest>
@@ -33,6 +38,26 @@ class SettingsTableTest : public QObject {
         QCOMPARE(none, 14); // so the writer's default input block has 84 lines
         for (int i = 0; i < 30; ++i)
             QCOMPARE(d.Entries[i].Kind, quint8(3));
+    }
+
+    void namedIndexesNameTheirDefaults()
+    {
+        // Every "Name = index," line of the named indexes names the built-in default at that index.
+        QFile header(QStringLiteral(QVX_TEST_DATA_DIR "/../../src/model/SettingIndex.h"));
+        QVERIFY(header.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(header.readAll());
+        const QRegularExpression line(QStringLiteral("^\\s*(\\w+) = (\\d+),$"),
+                                      QRegularExpression::MultilineOption);
+        QList<int> indexes;
+        for (const QRegularExpressionMatch& m : line.globalMatch(text)) {
+            const int index = m.captured(2).toInt();
+            QVERIFY(index >= 0 && index < kEntryCount);
+            QCOMPARE(QLatin1String(BuiltInDefaults()[index].Name), m.captured(1));
+            indexes << index;
+        }
+        QCOMPARE(indexes.size(), kEntryCount);
+        QCOMPARE(int(setting::InputAutoTrigger2), kEntryCount - 1);
+        QCOMPARE(int(setting::InputStart1), kGeneralCount);
     }
 
     void findSettingIndex_data()

@@ -5,17 +5,23 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <QVector>
 #include <array>
+#include <functional>
 
 namespace qvx {
 
 constexpr int kMaxGames = 254;
 constexpr quint8 kGlobalTarget = 254;
+// Folder slots of the ROM, snapshot and icon folders: slot 0 is the program folder's own, slots 1..3
+// the folders the user lists, and reading the configuration file may fill slot 4 as well.
 constexpr int kFolderSlots = 5;
+constexpr int kOwnFolderSlot = 0;
+constexpr int kFirstUserSlot = 1;
+constexpr int kLastListedSlot = 3; // the options dialog and the configuration file hold slots 1..3
+constexpr int kSearchedSlots = 4;  // scans and lookups go through slots 0..3, up to the first empty one
 constexpr int kPlayLogSlots = 41;
-constexpr int kResolutionCount = 21;  // entries 0..19 offered, entry 20 stays 0 by 0
+constexpr int kResolutionCount = 21; // entries 0..19 offered, entry 20 stays 0 by 0
 
 struct GameEntry {
     QString Title;
@@ -36,9 +42,9 @@ struct Resolution {
 };
 
 struct LaunchData {
-    QString CommandLine;    // as the emulator's command line reads, for display and tests
+    QString CommandLine; // as the emulator's command line reads, for display and tests
     QString RomName;
-    QString Program;        // what is really started: program path and argument list
+    QString Program; // what is really started: program path and argument list
     QStringList Arguments;
 };
 
@@ -46,7 +52,7 @@ using FolderSlots = std::array<QString, kFolderSlots>;
 
 // The launcher's shared state: created once at start-up and handed to every window.
 struct AppState {
-    QString ProgramFolder;  // the folder that holds the launcher and the emulator
+    QString ProgramFolder; // the folder that holds the launcher and the emulator
 
     QVector<GameEntry> GameList;
     QString EmulatorVersion;
@@ -57,8 +63,8 @@ struct AppState {
     FolderSlots SnapPaths;
     FolderSlots IconPaths;
 
-    quint8 GameListPref = 0;   // 0 all games, 1 only available
-    quint8 Language = 0;       // 0 English, 1 Spanish, 2 Portuguese
+    quint8 GameListPref = 0; // 0 all games, 1 only available
+    quint8 Language = 0;     // 0 English, 1 Spanish, 2 Portuguese
     quint8 ConfigTarget = kGlobalTarget;
     bool SettingsChanged = false;
 
@@ -74,7 +80,7 @@ struct AppState {
     std::function<QDateTime()> Clock;
     QDateTime Now() const { return Clock ? Clock() : QDateTime::currentDateTime(); }
 
-    QString Path(const QString& tail) const;  // ProgramFolder + "/" + tail
+    QString Path(const QString& tail) const; // ProgramFolder + "/" + tail
 };
 
 // The resolutions offered by the options dialog.

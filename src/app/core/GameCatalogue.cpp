@@ -102,7 +102,7 @@ CatalogueResult RunGameCatalogue(AppState& state)
 QString FindGameFile(const FolderSlots& folderSlots, const QString& romName, const QString& extension,
                      FolderListingCache& cache)
 {
-    for (int j = 0; j < 4; ++j) {
+    for (int j = 0; j < kSearchedSlots; ++j) {
         if (folderSlots[j].isEmpty())
             return {};
         QString path = folderSlots[j] + QLatin1Char('/') + romName + extension;
@@ -125,7 +125,7 @@ QString RomArchivePath(const QString& folder, const QString& romName)
 void ReadRomFolders(const FolderSlots& romPaths, FolderListingCache& cache)
 {
     QStringList folders;
-    for (int j = 0; j < 4 && !romPaths[j].isEmpty(); ++j) {
+    for (int j = 0; j < kSearchedSlots && !romPaths[j].isEmpty(); ++j) {
         // The folder whose listing FileExists reads for a plain name in this slot.
         QString path = RomArchivePath(romPaths[j], QStringLiteral("x"));
         path.replace(QStringLiteral("//"), QStringLiteral("/"));
@@ -149,7 +149,7 @@ void ScanRomFolders(AppState& state, FolderListingCache& cache)
     for (GameEntry& game : state.GameList) {
         game.Available = false;
         game.FolderIndex = 0;
-        for (int j = 0; j < 4; ++j) {
+        for (int j = 0; j < kSearchedSlots; ++j) {
             if (state.RomPaths[j].isEmpty())
                 break;
             QString path = RomArchivePath(state.RomPaths[j], game.RomName);

@@ -50,10 +50,10 @@ QString ShaderListText(const QString& value)
 
 void StoreFolderList(FolderSlots& folderSlots, const QStringList& items)
 {
-    for (int i = 1; i <= 3; ++i)
+    for (int i = kFirstUserSlot; i <= kLastListedSlot; ++i)
         folderSlots[i].clear();
-    for (int j = 0; j < items.size() && j < 3; ++j)
-        folderSlots[j + 1] = items.at(j);
+    for (int j = 0; j < items.size() && kFirstUserSlot + j <= kLastListedSlot; ++j)
+        folderSlots[kFirstUserSlot + j] = items.at(j);
 }
 
 void SyncPendingWithTarget(AppState& state, int first, int last)

@@ -22,9 +22,9 @@ void PrepareStartupState(AppState& state, const QString& programFolder)
     state.GameTableStarted = false;
     state.EmulatorVersion.clear();
     state.Settings.Reset();
-    state.RomPaths[0] = state.Path(QStringLiteral("roms"));
-    state.SnapPaths[0] = state.Path(QStringLiteral("snaps"));
-    state.IconPaths[0] = state.Path(QStringLiteral("icons"));
+    state.RomPaths[kOwnFolderSlot] = state.Path(QStringLiteral("roms"));
+    state.SnapPaths[kOwnFolderSlot] = state.Path(QStringLiteral("snaps"));
+    state.IconPaths[kOwnFolderSlot] = state.Path(QStringLiteral("icons"));
     LoadBuiltInDefaults(state);
     FillResolutionTable(state);
 }
