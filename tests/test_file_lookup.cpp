@@ -108,6 +108,79 @@ class FileLookupTest : public QObject {
         QVERIFY(FileExists(viaLookup, &cache));
     }
 
+    // A cache kept between look-ups reads a folder again only once its modification time moved,
+    // or when the listing was read so soon after a change that a second change could share the
+    // time stamp.
+    void keptCacheReadsAFolderAgainOnlyWhenItChanged_data()
+    {
+        QTest::addColumn<int>("folderAgeSeconds"); // of the folder's time when it is first read
+        QTest::addColumn<bool>("sameTimeChangeSeen");
+        QTest::newRow("changed an hour before") << 3600 << false;
+        QTest::newRow("changed just before") << 0 << true;
+    }
+
+    void keptCacheReadsAFolderAgainOnlyWhenItChanged()
+    {
+        QFETCH(int, folderAgeSeconds);
+        QFETCH(bool, sameTimeChangeSeen);
+        QTemporaryDir dir;
+        const QString real = dir.filePath(QStringLiteral("ROMs"));
+        test::WriteFile(real + QStringLiteral("/one.zip"), "x");
+        const QDateTime then = QDateTime::currentDateTime().addSecs(-folderAgeSeconds);
+        test::SetFolderTime(real, then);
+        test::SetFolderTime(dir.path(), then);
+        const QString asked = dir.filePath(QStringLiteral("roms")); // found in other letter case
+        FolderListingCache cache(QStringLiteral(".zip"));
+        QVERIFY(!cache.get(asked).findFile(QStringLiteral("ONE.zip")).isEmpty());
+
+        // Entries changed, the time as it was: only a listing that could not be trusted is read again.
+        test::WriteFile(real + QStringLiteral("/two.zip"), "x");
+        test::SetFolderTime(real, then);
+        cache.dropChanged();
+        QCOMPARE(!cache.get(asked).findFile(QStringLiteral("two.zip")).isEmpty(), sameTimeChangeSeen);
+
+        test::WriteFile(real + QStringLiteral("/three.zip"), "x");
+        test::SetFolderTime(real, then.addSecs(1));
+        cache.dropChanged();
+        QCOMPARE(cache.get(asked).findFile(QStringLiteral("three.zip")), real + QStringLiteral("/three.zip"));
+
+        // The folder listed to find the other letter case counts too: the exact name now wins.
+        test::WriteFile(asked + QStringLiteral("/four.zip"), "x");
+        cache.dropChanged();
+        QCOMPARE(cache.get(asked).findFile(QStringLiteral("four.zip")), asked + QStringLiteral("/four.zip"));
+        QVERIFY(cache.get(asked).findFile(QStringLiteral("one.zip")).isEmpty());
+
+        // A folder that was missing is found once it is made.
+        const QString later = dir.filePath(QStringLiteral("later"));
+        QVERIFY(!cache.get(later).exists());
+        test::WriteFile(dir.filePath(QStringLiteral("Later/five.zip")), "x");
+        cache.dropChanged();
+        QCOMPARE(cache.get(later).findFile(QStringLiteral("five.zip")),
+                 dir.filePath(QStringLiteral("Later/five.zip")));
+    }
+
+    void refreshFolderForgetsJustThatFolder()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("a")), b = dir.filePath(QStringLiteral("b"));
+        const QDateTime then = QDateTime::currentDateTime().addSecs(-3600);
+        for (const QString& folder : {a, b}) {
+            test::WriteFile(folder + QStringLiteral("/x.jpg"), "x");
+            test::SetFolderTime(folder, then);
+        }
+        FolderListingCache cache(QStringLiteral(".jpg"));
+        QVERIFY(cache.get(a).exists() && cache.get(b).exists());
+        for (const QString& folder : {a, b}) {
+            test::WriteFile(folder + QStringLiteral("/y.jpg"), "y");
+            test::SetFolderTime(folder, then);
+        }
+        cache.refreshFolder(a + QLatin1Char('/'));
+        cache.dropChanged();
+        QCOMPARE(cache.get(a).findFile(QStringLiteral("Y.JPG")), a + QStringLiteral("/y.jpg"));
+        QVERIFY(cache.get(b).findFile(QStringLiteral("y.jpg")).isEmpty());
+        QCOMPARE(cache.get(b).findFile(QStringLiteral("x.jpg")), b + QStringLiteral("/x.jpg"));
+    }
+
     // Only regular files, or links to them, are files: a FIFO would block whoever opens it, and
     // sockets, devices and dangling links hold nothing to read.
     void onlyRegularFilesCount_data()

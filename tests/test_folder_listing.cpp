@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace qvx;
 
@@ -47,6 +48,33 @@ class TestFolderListing : public QObject {
             test::WriteFile(dir.filePath(name), "x");
         const FolderListing listing(dir.path());
         QCOMPARE(listing.findFile(asked), found.isEmpty() ? QString() : dir.filePath(found));
+        // A listing kept to the asked name's suffix answers the same.
+        const FolderListing kept(dir.path(), asked.mid(asked.lastIndexOf(QLatin1Char('.'))));
+        QCOMPARE(kept.findFile(asked), found.isEmpty() ? QString() : dir.filePath(found));
+    }
+
+    void keptToASuffixHoldsOnlySuchFiles()
+    {
+        QTemporaryDir dir;
+        for (const char* name : {"a.zip", "B.ZIP", "c.txt", "zip", "d.zip.txt"})
+            test::WriteFile(dir.filePath(QLatin1String(name)), "x");
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("e.zip")));
+        QCOMPARE(mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("f.zip"))).constData(), 0600), 0);
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("a.zip")), dir.filePath(QStringLiteral("G.Zip"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone")), dir.filePath(QStringLiteral("h.zip"))));
+        const FolderListing kept(dir.path(), QStringLiteral(".zip"));
+        QCOMPARE(kept.count(), std::size_t(3)); // a.zip, B.ZIP and the link to a file
+        QCOMPARE(kept.findFile(QStringLiteral("A.ZIP")), dir.filePath(QStringLiteral("a.zip")));
+        QCOMPARE(kept.findFile(QStringLiteral("b.zip")), dir.filePath(QStringLiteral("B.ZIP")));
+        QCOMPARE(kept.findFile(QStringLiteral("g.zip")), dir.filePath(QStringLiteral("G.Zip")));
+        for (const char* none : {"c.txt", "zip", "d.zip.txt", "e.zip", "f.zip", "h.zip"})
+            QVERIFY2(kept.findFile(QLatin1String(none)).isEmpty(), none);
+        QVERIFY(kept.findFolder(QStringLiteral("e.zip")).isEmpty());
+        // The whole listing knows the folder, and no more counts the FIFO as a file.
+        const FolderListing whole(dir.path());
+        QCOMPARE(whole.findFolder(QStringLiteral("E.ZIP")), dir.filePath(QStringLiteral("e.zip")));
+        QVERIFY(whole.findFile(QStringLiteral("f.zip")).isEmpty());
+        QCOMPARE(whole.findFile(QStringLiteral("C.TXT")), dir.filePath(QStringLiteral("c.txt")));
     }
 
     void keepsFilesAndFoldersApart()
@@ -74,6 +102,13 @@ class TestFolderListing : public QObject {
                      dir.filePath(QStringLiteral("Rom%1.ZIP").arg(i)));
         QVERIFY(listing.findFile(QStringLiteral("rom3000.zip")).isEmpty());
         QCOMPARE(listing.filesWithSuffix(QStringLiteral(".zip")).size(), 3000);
+        // Kept to the suffix, the names (3 to 7 bytes without it) and their index take little room.
+        const FolderListing kept(dir.path(), QStringLiteral(".zip"));
+        for (int i : {0, 1, 1499, 2999})
+            QCOMPARE(kept.findFile(QStringLiteral("rom%1.zip").arg(i)),
+                     dir.filePath(QStringLiteral("Rom%1.ZIP").arg(i)));
+        QCOMPARE(kept.count(), std::size_t(3000));
+        QVERIFY2(kept.bytesUsed() < 3000 * 16, qPrintable(QString::number(kept.bytesUsed())));
     }
 
     void missingFolderAnswersNothing()

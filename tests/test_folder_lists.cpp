@@ -3,11 +3,13 @@
 #include "settings/core/ConfigFile.h"
 #include "settings/core/SettingsOps.h"
 #include "support/TestSupport.h"
+#include "text/core/MessageCatalog.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QListWidget>
@@ -456,6 +458,123 @@ class FolderListsTest : public QObject {
         QVERIFY(!f.dialog->isVisible());
         QVERIFY(!f.state.SettingsChanged);
         QCOMPARE(f.state.Settings[1].Entries[6].Value, QStringLiteral("\"/old.glsl\""));
+    }
+
+    // Folder names the file format treats specially: each is either carried whole through Save and
+    // a fresh start, or refused with a message in the user's language and stored nowhere.
+    void folderNamesSurviveOrAreRefused_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("storable");
+        QTest::addColumn<int>("language");
+        QTest::newRow("ROM folder with *") << 0 << "a*b" << false << 0;
+        QTest::newRow("snapshot folder with a line break") << 1 << "two\nlines" << false << 1;
+        QTest::newRow("icon folder with a carriage return") << 2 << "cr\rname" << false << 2;
+        QTest::newRow("snapshot folder naming the ROM key") << 1 << "x;ROMpaths=y" << false << 0;
+        QTest::newRow("ROM folder with brackets") << 0 << "[ CRT ]" << true << 0;
+        QTest::newRow("ROM folder with ; and =") << 0 << "semi;colon=eq" << true << 0;
+        QTest::newRow("icon folder with , and quotes") << 2 << "a,b \"c\"" << true << 0;
+    }
+    void folderNamesSurviveOrAreRefused()
+    {
+        QFETCH(int, list);
+        QFETCH(QString, name);
+        QFETCH(bool, storable);
+        QFETCH(int, language);
+        Fixture f;
+        f.state.Language = static_cast<quint8>(language);
+        f.state.RomPaths[1] = QStringLiteral("/kept/roms");
+        const QString folder = f.dir.path() + QLatin1Char('/') + name;
+        QVERIFY(QDir().mkpath(folder));
+        f.open();
+        f.chooseFolder(folder);
+        const QStringList before = f.items(list);
+        MessageBox::clearLastShown();
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        QTest::mouseClick(f.add(list), Qt::LeftButton);
+        if (storable) {
+            QVERIFY(!MessageBox::lastShown());
+            QCOMPARE(f.items(list), before + QStringList{folder});
+        } else {
+            QVERIFY(MessageBox::lastShown());
+            QCOMPARE(MessageBox::lastShown()->text, LocalText(static_cast<quint8>(language), 215));
+            QCOMPARE(f.items(list), before);
+        }
+        f.save();
+
+        AppState reread = test::MakeState(f.dir.path());
+        LoadConfigFile(reread);
+        const FolderSlots* lists[3] = {&reread.RomPaths, &reread.SnapPaths, &reread.IconPaths};
+        const FolderSlots* saved[3] = {&f.state.RomPaths, &f.state.SnapPaths, &f.state.IconPaths};
+        for (int k = 0; k < 3; ++k)
+            for (int slot = 1; slot <= 3; ++slot)
+                QCOMPARE((*lists[k])[slot], (*saved[k])[slot]);
+        QCOMPARE(reread.RomPaths[list == 0 && storable ? 2 : 1],
+                 list == 0 && storable ? folder : QStringLiteral("/kept/roms"));
+        QCOMPARE((*lists[list])[list == 0 ? 2 : 1], storable ? folder : QString());
+        // Nothing else moved: the inputs stay global, and no game section appeared.
+        QCOMPARE(reread.Settings.count(), 2);
+        QCOMPARE(reread.Settings[1].Entries[30].Value, f.state.Settings[0].Entries[30].Value);
+        QCOMPARE(reread.Language, f.state.Language);
+    }
+
+    void shaderNamesSurviveOrAreRefused_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("storable"); // 1 carried, 0 refused, -1 either, but never changed
+        QTest::newRow("blank") << "shaders"
+                               << "scan lines.glsl" << 1;
+        QTest::newRow("double quote") << "shaders"
+                                      << "say \"hi\".glsl" << 0;
+        QTest::newRow("line break") << "shaders"
+                                    << "two\nlines.glsl" << 0;
+        QTest::newRow("brackets") << "[ CRT ]"
+                                  << "x.glsl" << -1;
+        QTest::newRow("semicolon") << "s"
+                                   << "a;b.glsl" << -1;
+        QTest::newRow("equals") << "s"
+                                << "a=b.glsl" << -1;
+    }
+    void shaderNamesSurviveOrAreRefused()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, file);
+        QFETCH(int, storable);
+        Fixture f;
+        f.state.Language = 1;
+        const QString path = f.dir.path() + QLatin1Char('/') + folder + QLatin1Char('/') + file;
+        test::WriteFile(path, "void main() {}");
+        f.open();
+        f.chooseFolder(QFileInfo(path).absolutePath());
+        QTest::mouseClick(f.add(3), Qt::LeftButton);
+        MessageBox::clearLastShown();
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        f.doubleClickFile(0);
+        const bool refused = MessageBox::lastShown().has_value();
+        if (storable >= 0)
+            QCOMPARE(refused, storable == 0);
+        QVERIFY(!f.files()->isVisible());
+        QVERIFY(f.child<QPushButton>(QStringLiteral("cmdSave"))->isEnabled());
+        if (refused) {
+            QCOMPARE(MessageBox::lastShown()->text, LocalText(1, 216));
+            QCOMPARE(f.items(3), QStringList{});
+            QVERIFY(f.add(3)->isEnabled());
+            QVERIFY(!f.remove(3)->isEnabled());
+        } else {
+            QCOMPARE(f.items(3), QStringList{path});
+        }
+        f.save();
+
+        AppState reread = test::MakeState(f.dir.path());
+        LoadConfigFile(reread);
+        QCOMPARE(reread.Settings.count(), 2);
+        QCOMPARE(reread.Settings[1].Entries[6].Value,
+                 refused ? QString() : QLatin1Char('"') + path + QLatin1Char('"'));
+        // The inputs after the shader line stay global.
+        QCOMPARE(reread.Settings[1].Entries[30].Value, f.state.Settings[0].Entries[30].Value);
+        QCOMPARE(reread.Language, quint8(1));
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -189,6 +190,37 @@ class GameDetailsTest : public QObject {
         QFile::remove(path);
         d.select(0);
         QCOMPARE(w.imgGames->pixmap().toImage(), w.imgDefault->pixmap().toImage());
+    }
+
+    void selectionLooksInTheFoldersAsLastReadUntilOneChanges()
+    {
+        Details d;
+        // Named as the launcher names them, so that no other folder is read to find them.
+        const QString snaps = d.dir.path() + "/snaps", icons = d.dir.path() + "/icons";
+        QVERIFY(QDir().mkpath(snaps) && QDir().mkpath(icons));
+        const QDateTime then = QDateTime::currentDateTime().addSecs(-3600);
+        test::SetFolderTime(snaps, then);
+        test::SetFolderTime(icons, then);
+        Form1& w = d.start();
+        // Pictures laid in after the start-up read, each folder's time as it was: none is read again.
+        SavePicture(snaps + "/red.jpg", Qt::red, {200, 150}, "JPG");
+        SavePicture(icons + "/red.ico", Qt::green, {32, 32}, "ICO");
+        test::SetFolderTime(snaps, then);
+        test::SetFolderTime(icons, then);
+        const QImage windowIcon = w.windowIcon().pixmap(48, 48).toImage();
+        d.select(0);
+        QCOMPARE(w.imgGames->pixmap().toImage(), w.imgDefault->pixmap().toImage());
+        QCOMPARE(w.imgIcon->pixmap().toImage(), windowIcon);
+        // Word of a change in one folder: that folder alone is read again.
+        w.refreshFolder(snaps);
+        d.select(0);
+        QVERIFY(IsColour(w.imgGames->pixmap().toImage(), Qt::red));
+        QCOMPARE(w.imgIcon->pixmap().toImage(), windowIcon);
+        // The icon folder's time moves: it is read again.
+        test::SetFolderTime(icons, then.addSecs(5));
+        d.select(0);
+        QVERIFY(IsColour(w.imgIcon->pixmap().toImage(), Qt::green));
+        QVERIFY(IsColour(w.imgGames->pixmap().toImage(), Qt::red));
     }
 
     void defaultSnapshotIsAPictureOfItsOwn()

@@ -71,7 +71,8 @@ template <typename T> T* Named(T* object, const char* name)
 
 } // namespace
 
-Form1::Form1(AppState& state) : QMainWindow(nullptr), m_state(state)
+Form1::Form1(AppState& state)
+    : QMainWindow(nullptr), m_state(state), m_snapListings(kSnapshotSuffix), m_iconListings(kIconSuffix)
 {
     InitAppResources();
     EndProgram = [] { QCoreApplication::exit(0); };
@@ -337,13 +338,24 @@ void Form1::ShowStartupChoices(const StartupChoices& choices)
 
 void Form1::LoadGameCatalogue()
 {
-    // The ROM folders are read while the catalogue runs: both take a while and neither needs the other.
-    FolderListingCache romListings;
-    std::future<void> reading =
-        std::async(std::launch::async | std::launch::deferred,
-                   [&romListings, folders = m_state.RomPaths] { ReadRomFolders(folders, romListings); });
-    const CatalogueResult result = RunGameCatalogue(m_state);
-    reading.wait();
+    CatalogueResult result;
+    {
+        // The folders are read while the catalogue runs: both take a while and neither needs the
+        // other. The ROM folders' listings go once the scan is done.
+        FolderListingCache romListings(kRomSuffix);
+        std::future<void> reading =
+            std::async(std::launch::async | std::launch::deferred,
+                       [this, &romListings, roms = SlotFolders(m_state.RomPaths, kRomSuffix),
+                        snaps = SlotFolders(m_state.SnapPaths, kSnapshotSuffix),
+                        icons = SlotFolders(m_state.IconPaths, kIconSuffix)] {
+                           FolderListingCache::prefetch(
+                               {{&romListings, roms}, {&m_snapListings, snaps}, {&m_iconListings, icons}});
+                       });
+        result = RunGameCatalogue(m_state);
+        reading.wait();
+        if (result.outcome == CatalogueOutcome::Read)
+            ScanRomFolders(m_state, romListings);
+    }
     if (result.outcome != CatalogueOutcome::Read) {
         const int message = result.outcome == CatalogueOutcome::EmulatorMissing ? 3 : 18;
         MessageBox::show(this, LocalText(m_state.Language, 2), LocalText(m_state.Language, message),
@@ -353,7 +365,6 @@ void Form1::LoadGameCatalogue()
     }
     if (result.bannerSeen)
         setWindowTitle(MainWindowTitle(m_state));
-    ScanRomFolders(m_state, romListings);
     FillGameList();
     show();
 }
@@ -462,9 +473,9 @@ void Form1::lstGames_DblClick()
 
 void Form1::ShowSnapshot(int game)
 {
-    FolderListingCache cache;
+    m_snapListings.dropChanged();
     const QString path =
-        FindGameFile(m_state.SnapPaths, m_state.GameList[game].RomName, QStringLiteral(".jpg"), cache);
+        FindGameFile(m_state.SnapPaths, m_state.GameList[game].RomName, kSnapshotSuffix, m_snapListings);
     if (path.isEmpty()) {
         imgGames->setPixmap(imgDefault->pixmap());
         return;
@@ -484,9 +495,9 @@ void Form1::ShowSnapshot(int game)
 
 void Form1::ShowGameIcon(int game)
 {
-    FolderListingCache cache;
+    m_iconListings.dropChanged();
     const QString path =
-        FindGameFile(m_state.IconPaths, m_state.GameList[game].RomName, QStringLiteral(".ico"), cache);
+        FindGameFile(m_state.IconPaths, m_state.GameList[game].RomName, kIconSuffix, m_iconListings);
     QImage picture;
     if (!path.isEmpty())
         picture = QImageReader(path).read();
@@ -497,6 +508,12 @@ void Form1::ShowGameIcon(int game)
     if (picture.width() > kIconBox || picture.height() > kIconBox)
         picture = picture.scaled(kIconBox, kIconBox, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     imgIcon->setPixmap(QPixmap::fromImage(picture));
+}
+
+void Form1::refreshFolder(const QString& folder)
+{
+    m_snapListings.refreshFolder(folder);
+    m_iconListings.refreshFolder(folder);
 }
 
 void Form1::ShowPlayStats()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/AppState.h"
+#include "platform/core/FileLookup.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -50,6 +51,10 @@ class Form1 : public QMainWindow {
     void ShowSnapshot(int game);
     void ShowGameIcon(int game);
     void ShowPlayStats();
+
+    // Forgets what is known of folder's snapshots and icons, for a caller that learns of a change
+    // there (the details panel also notices changes by the folders' modification times).
+    void refreshFolder(const QString& folder);
 
     // The window's controls; each object name is the member's name.
     QRadioButton* optGames[2] = {};
@@ -109,6 +114,10 @@ class Form1 : public QMainWindow {
     };
     SnapshotKey m_snapshotKey;
     QPixmap m_snapshot;
+
+    // The snapshot and icon folders as the last read found them: a selection change reads no folder.
+    FolderListingCache m_snapListings;
+    FolderListingCache m_iconListings;
 };
 
 } // namespace qvx

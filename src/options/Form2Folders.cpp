@@ -5,6 +5,7 @@
 #include "platform/IndexedName.h"
 #include "platform/MessageBox.h"
 #include "platform/core/FileLookup.h"
+#include "settings/core/StorableValues.h"
 #include "text/core/MessageCatalog.h"
 
 #include <QComboBox>
@@ -225,7 +226,14 @@ void Form2::cmdAddPath_Click(int index)
         return;
     }
     QListWidget* list = lstFolders[index];
-    list->addItem(CurrentDirPath());
+    const QString folder = CurrentDirPath();
+    if (!FolderEntryCanBeStored(folder, index)) {
+        // Stored, it would come back as other folders or break the file at the next start.
+        MessageBox::show(this, QStringLiteral("Error"), LocalText(m_state.Language, 215),
+                         QMessageBox::Critical, QMessageBox::Ok);
+        return;
+    }
+    list->addItem(folder);
     if (list->count() > 2)
         cmdAddPath[index]->setEnabled(false);
     list->setCurrentRow(list->count() - 1);
@@ -264,13 +272,25 @@ void Form2::File1_DblClick()
     if (!picked)
         return;
     QListWidget* list = lstFolders[ShaderTarget];
+    const QString path = JoinFolderAndFile(m_file1Folder, picked->text());
+    const bool storable = ShaderFileCanBeStored(path);
     list->clear();
-    list->addItem(JoinFolderAndFile(m_file1Folder, picked->text()));
+    if (storable)
+        list->addItem(path);
     SetListAlert(list, false);
     EnableDialogControls(true);
+    File1->hide();
+    if (!storable) {
+        // The pick ends with the list empty, as before it began.
+        cmdAddPath[ShaderTarget]->setEnabled(true);
+        cmdRemovePath[ShaderTarget]->setEnabled(false);
+        MessageBox::show(this, QStringLiteral("Error"), LocalText(m_state.Language, 216),
+                         QMessageBox::Critical, QMessageBox::Ok);
+        cmdAddPath[ShaderTarget]->setFocus();
+        return;
+    }
     list->setCurrentRow(0);
     list->setFocus();
-    File1->hide();
 }
 
 bool Form2::eventFilter(QObject* watched, QEvent* event)

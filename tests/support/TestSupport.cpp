@@ -12,6 +12,8 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace qvx::test {
 
@@ -96,6 +98,13 @@ void CloseModalWindows()
     while (QWidget* modal = QApplication::activeModalWidget())
         modal->close();
     MessageBox::clearLastShown();
+}
+
+void SetFolderTime(const QString& folder, const QDateTime& time)
+{
+    const qint64 ms = time.toMSecsSinceEpoch();
+    const timespec times[2] = {{ms / 1000, (ms % 1000) * 1000000}, {ms / 1000, (ms % 1000) * 1000000}};
+    QVERIFY2(utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0) == 0, qPrintable(folder));
 }
 
 } // namespace qvx::test

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QPointer>
 #include <QSettings>
 #include <QString>
@@ -59,6 +60,9 @@ bool PickName(QComboBox* list, const QString& name);
 // After each test: stops pending polls, closes any modal window left open, forgets the last
 // message box.
 void CloseModalWindows();
+
+// Sets a folder's modification time, as a change of its entries at that moment would.
+void SetFolderTime(const QString& folder, const QDateTime& time);
 
 } // namespace qvx::test
 

@@ -117,29 +117,35 @@ namespace {
 // The archive path of romName in folder, as the scan tests it.
 QString RomArchivePath(const QString& folder, const QString& romName)
 {
-    return folder + QLatin1Char('/') + romName + QStringLiteral(".zip");
+    return folder + QLatin1Char('/') + romName + kRomSuffix;
 }
 
 } // namespace
 
-void ReadRomFolders(const FolderSlots& romPaths, FolderListingCache& cache)
+QStringList SlotFolders(const FolderSlots& folderSlots, const QString& extension)
 {
     QStringList folders;
-    for (int j = 0; j < kSearchedSlots && !romPaths[j].isEmpty(); ++j) {
+    for (int j = 0; j < kSearchedSlots && !folderSlots[j].isEmpty(); ++j) {
         // The folder whose listing FileExists reads for a plain name in this slot.
-        QString path = RomArchivePath(romPaths[j], QStringLiteral("x"));
+        QString path = folderSlots[j] + QStringLiteral("/x") + extension;
         path.replace(QStringLiteral("//"), QStringLiteral("/"));
         QString folder, name;
         SplitPath(path, folder, name);
         folders << folder;
     }
-    cache.prefetch(folders);
+    return folders;
+}
+
+void ReadRomFolders(const FolderSlots& romPaths, FolderListingCache& cache)
+{
+    cache.prefetch(SlotFolders(romPaths, kRomSuffix));
 }
 
 void ScanRomFolders(AppState& state)
 {
-    // One listing per folder for the whole scan, whatever the number of games.
-    FolderListingCache cache;
+    // One listing per folder for the whole scan, whatever the number of games, holding the
+    // archives' names only and dropped after it.
+    FolderListingCache cache(kRomSuffix);
     ReadRomFolders(state.RomPaths, cache);
     ScanRomFolders(state, cache);
 }

@@ -37,12 +37,21 @@ struct CatalogueResult {
 // deletes the error.log the run may have left.
 CatalogueResult RunGameCatalogue(AppState& state);
 
+// The archives of the ROM folders; the listings of a scan keep only such names.
+inline constexpr QLatin1StringView kRomSuffix{".zip"};
+inline constexpr QLatin1StringView kSnapshotSuffix{".jpg"};
+inline constexpr QLatin1StringView kIconSuffix{".ico"};
+
 // Sets Available and FolderIndex of every game from the ROM folder slots 0..3.
 void ScanRomFolders(AppState& state);
 // The same with listings already read into cache (see ReadRomFolders); others are read as needed.
 void ScanRomFolders(AppState& state, FolderListingCache& cache);
 // Reads the listings of the ROM folder slots 0..3 in use into cache, side by side.
 void ReadRomFolders(const FolderSlots& romPaths, FolderListingCache& cache);
+
+// The folders whose listings a look-up of files ending with extension reads in the folder slots
+// 0..3, up to the first empty slot.
+QStringList SlotFolders(const FolderSlots& folderSlots, const QString& extension);
 
 // Real path of romName + extension in the first of the folder slots 0..3 that holds it; an empty slot
 // ends the search. Empty when there is none.

@@ -3,66 +3,131 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace qvx {
+
+// What tells whether a folder's entries may have changed: which folder it is and when its entries
+// last changed. A folder that is not there has exists false.
+struct FolderStamp {
+    QString path;
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 modifiedNs = 0; // since the epoch
+    bool operator==(const FolderStamp&) const = default;
+};
+
+// The stamp of path as it is now (one status query, the folder is not read).
+FolderStamp StampFolder(const QString& path);
 
 // One read of a folder's listing, answering name look-ups from memory.
 // The exact name wins; otherwise a name that differs only in letter case.
 class FolderListing {
   public:
-    explicit FolderListing(const QString& folder);
+    // With a suffix (".zip"), only the files whose names end with it in any letter case are kept:
+    // all that a look-up of such files needs, in a fraction of the memory of a whole listing.
+    explicit FolderListing(const QString& folder, const QString& suffix = {});
+    ~FolderListing();
+    FolderListing(const FolderListing&) = delete;
+    FolderListing& operator=(const FolderListing&) = delete;
 
     bool exists() const { return m_exists; }
+    const QString& folder() const { return m_folder; }
     // Full real path of a regular file (or a link to one) called name, or empty. FIFOs, sockets,
     // devices and dangling links count as missing: opening them could block or read nothing sane.
     QString findFile(const QString& name) const;
-    // Full real path of a sub-folder called name, or empty.
+    // Full real path of a sub-folder called name, or empty; a listing kept to one suffix has none.
     QString findFolder(const QString& name) const;
     // Real names of the entries that are no folders whose suffix is suffix (letter case ignored),
     // e.g. ".nv": what a wildcard delete removes.
     QStringList filesWithSuffix(const QString& suffix) const;
+    // Entries kept (a listing kept to a suffix keeps regular files only), and the bytes of memory
+    // they and their index take.
+    std::size_t count() const { return m_count; }
+    std::size_t bytesUsed() const { return m_used; }
 
   private:
-    enum class Kind : quint8 { File, Folder, Other };
+    // The entries and their index in one block of memory, given back whole when the listing goes.
+    class Block {
+      public:
+        Block() = default;
+        ~Block();
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+        // Room for n more bytes after size(); false when no memory is to be had.
+        bool reserveMore(std::size_t n);
+        char* data() { return m_data; }
+        const char* data() const { return m_data; }
+        std::size_t size() const { return m_size; }
+        void setSize(std::size_t size) { m_size = size; }
 
-    // One listing entry: its real name as bytes in m_names, followed by its lower-case form only
-    // when that is not the plain ASCII lower case of the name (16 bytes, for folders of tens of
-    // thousands of files).
-    struct Entry {
-        quint32 offset;
-        quint32 hash; // of the lower-case form
-        quint16 realLength;
-        quint16 foldedLength; // 0: the ASCII lower case of the real name
-        Kind kind;
+      private:
+        char* m_data = nullptr;
+        std::size_t m_size = 0;
+        std::size_t m_capacity = 0;
     };
 
-    void add(const char* name, std::size_t length, Kind kind);
-    void buildIndex();
+    enum class Kind : quint8 { File, Folder, Other };
+
+    bool read();
+    bool add(const char* name, std::size_t length, Kind kind);
+    bool buildIndex();
     QString find(const QString& name, Kind wanted) const;
-    bool foldedEquals(const Entry& entry, QByteArrayView folded) const;
-    QString pathOf(const Entry& entry) const;
+    QByteArray realName(std::size_t offset) const;
+    QString pathOf(std::size_t offset) const;
 
     QString m_folder;
+    QByteArray m_suffix;        // lower case; empty: every entry is kept
+    bool m_stripSuffix = false; // the kept suffix is stored as a letter-case mask, not as bytes
     bool m_exists = false;
-    // Names are kept in one buffer and found through an open-addressing table, so reading a
-    // folder of tens of thousands of files costs little more than the directory read itself.
-    QByteArray m_names;
-    std::vector<Entry> m_entries;
-    std::vector<quint32> m_index; // entry number + 1, 0 for a free slot
+    // Each entry: stem length, flags (folder, folded form, letter case of the suffix), the real
+    // name without the kept suffix and, only for names beyond ASCII, their lower-case form. Then an
+    // open-addressing table of entry offsets.
+    Block m_block;
+    std::size_t m_recordsEnd = 0;
+    std::size_t m_indexAt = 0;
+    std::size_t m_slots = 0;
+    std::size_t m_count = 0;
+    std::size_t m_used = 0;
 };
 
-// Listings kept for one scan, so that each folder is read once whatever the number of tests.
+// Listings kept, so that each folder is read once whatever the number of tests. A cache for one
+// scan is dropped after it; a cache kept longer asks dropChanged before its look-ups.
 class FolderListingCache {
   public:
+    // With a suffix, every listing keeps only the files ending with it (see FolderListing).
+    explicit FolderListingCache(const QString& suffix = {});
+
     const FolderListing& get(const QString& folder);
     // Reads the listings of folders not read yet at the same time, one thread each: large folders
     // on one disk are read faster side by side than one after another.
     void prefetch(const QStringList& folders);
+    // The same for several caches at once, all folders side by side.
+    static void prefetch(const std::vector<std::pair<FolderListingCache*, QStringList>>& work);
+
+    // Forgets every listing whose folder (or a folder listed to find it in other letter case) has
+    // changed since it was read, by its modification time, and every listing read so soon after a
+    // change that a later change could share its time stamp. One status query per folder; no
+    // folder is read here. The next look-up reads a forgotten folder again.
+    void dropChanged();
+    // Forgets the listing of folder (as asked for, or its real path, or a folder listed to find
+    // it), for a caller that learns of a change another way, such as a file system watcher.
+    void refreshFolder(const QString& folder);
 
   private:
-    QHash<QString, std::shared_ptr<FolderListing>> m_listings;
+    struct Held {
+        std::shared_ptr<FolderListing> listing;
+        std::vector<FolderStamp> stamps; // the folder read and every folder listed to find it
+        bool racy = false;
+    };
+    static Held readListing(const QString& folder, const QString& suffix);
+
+    QString m_suffix;
+    QHash<QString, Held> m_listings;
 };
 
 // Collapses every doubled separator in path (the caller's text changes too) and answers
@@ -73,8 +138,9 @@ bool FileExists(QString& path, FolderListingCache* cache = nullptr);
 // The real path of an existing file matching path (letter case ignored in every part
 // that does not exist as written), or empty.
 QString FindFileNoCase(const QString& path, FolderListingCache* cache = nullptr);
-// The same for a folder.
-QString FindFolderNoCase(const QString& path);
+// The same for a folder. With listed, the stamps of the folders read to find it in other letter
+// case are added there.
+QString FindFolderNoCase(const QString& path, std::vector<FolderStamp>* listed = nullptr);
 
 // Folder and file name joined by one "/" (none added when the folder already ends with one).
 QString JoinFolderAndFile(const QString& folder, const QString& fileName);

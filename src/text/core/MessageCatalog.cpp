@@ -135,6 +135,24 @@ constexpr CatalogRow kCatalog[] = {
     {173, u"Vsync (available in Quorvantix v0.3a and better)",
      u"Sincronización Vertical (disponible en Quorvantix v0.3a o superior)",
      u"Vsync (disponível em v0.3a Quorvantix e melhor)"},
+    // Folder and file names the configuration file cannot carry.
+    {215,
+     u"This folder cannot be saved: the configuration file cannot keep its name unchanged (a \"*\", a line "
+     u"break or other special text). Rename it or choose another folder.",
+     u"Esta carpeta no se puede guardar: el archivo de configuración no puede conservar su nombre sin "
+     u"cambios (un \"*\", un salto de línea u otro texto especial). Cámbiale el nombre o elige otra carpeta.",
+     u"Esta pasta não pode ser salva: o arquivo de configuração não consegue manter o seu nome sem "
+     u"alterações (um \"*\", uma quebra de linha ou outro texto especial). Renomeie-a ou escolha outra "
+     u"pasta."},
+    {216,
+     u"This file cannot be saved: the configuration file cannot keep its name unchanged (a double quote, a "
+     u"line break or other special text). Rename it or choose another file.",
+     u"Este archivo no se puede guardar: el archivo de configuración no puede conservar su nombre sin "
+     u"cambios (unas comillas, un salto de línea u otro texto especial). Cámbiale el nombre o elige otro "
+     u"archivo.",
+     u"Este arquivo não pode ser salvo: o arquivo de configuração não consegue manter o seu nome sem "
+     u"alterações (aspas, uma quebra de linha ou outro texto especial). Renomeie-o ou escolha outro "
+     u"arquivo."},
 };
 
 constexpr int kIdSlots = 256;
