@@ -7,6 +7,7 @@
 #include "launch/frmGaming.h"
 #include "options/Form2.h"
 #include "platform/MessageBox.h"
+#include "platform/WindowLook.h"
 #include "platform/WindowPlacement.h"
 #include "settings/core/ConfigFile.h"
 #include "settings/core/Preferences.h"
@@ -18,7 +19,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -45,15 +45,6 @@ namespace {
 constexpr int kSnapshotWidth = 384;
 constexpr int kSnapshotHeight = 288;
 constexpr int kIconBox = 64;
-
-QFont InterfaceFont()
-{
-    if (QFontDatabase::families().contains(QStringLiteral("Verdana")))
-        return QFont(QStringLiteral("Verdana"), 9);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
-}
 
 // PNG is built into Qt: without format detection no image plugin is loaded to ask about it.
 QImage ReadBuiltInPng(const QString& path)
@@ -84,7 +75,8 @@ Form1::Form1(AppState& state)
     CreateMenus();
     DescribeControls();
     ConnectSignals();
-    InstallKeyPreview();
+    // The window sees key presses before its controls.
+    InstallKeyPreview(*this, *this);
     resize(780, 540);
 }
 
@@ -247,20 +239,6 @@ void Form1::ConnectSignals()
     connect(mClearNVRAM, &QAction::triggered, this, &Form1::mClearNVRAM_Click);
     connect(mHomepage, &QAction::triggered, this, &Form1::mHomepage_Click);
     connect(mAbout, &QAction::triggered, this, &Form1::mAbout_Click);
-}
-
-void Form1::InstallKeyPreview()
-{
-    // The window sees key presses before its controls; menus keep their own keys.
-    installEventFilter(this);
-    for (QWidget* child : findChildren<QWidget*>()) {
-        bool inMenu = false;
-        for (QWidget* w = child; w && w != this; w = w->parentWidget())
-            if (qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w))
-                inMenu = true;
-        if (!inMenu)
-            child->installEventFilter(this);
-    }
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)

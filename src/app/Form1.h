@@ -94,7 +94,6 @@ class Form1 : public QMainWindow {
     void CreateMenus();
     void DescribeControls();
     void ConnectSignals();
-    void InstallKeyPreview();
     bool Form_KeyPress(QObject* watched, int key);
     void endProgram();
     int selectedGame() const;

@@ -1,6 +1,7 @@
 #include "app/Form3.h"
 
 #include "app/core/MainWindowOps.h"
+#include "platform/WindowLook.h"
 #include "text/core/MessageCatalog.h"
 
 #include <QEvent>
@@ -32,9 +33,7 @@ Form3::Form3(AppState& state, const QIcon& windowIcon, QWidget* mainWindow)
     // Sized after the picture and texts are in, so none of them is cut.
     setFixedSize(sizeHint().expandedTo(QSize(340, 0)));
     // Key preview and double-click on any element: the box sees them before its controls.
-    installEventFilter(this);
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
+    InstallKeyPreview(*this, *this);
 }
 
 void Form3::CreateLayout()
