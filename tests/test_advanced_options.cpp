@@ -81,7 +81,7 @@ class AdvancedOptionsTest : public QObject {
     void controlsOfTheWindow()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        frmFF dialog(state, nullptr);
+        frmFF dialog(state, quint8(0), nullptr);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("   Advanced options"));
         auto* ok = Child<QPushButton>(dialog, "cmdSave");
         QCOMPARE(ok->text(), QStringLiteral("OK"));
@@ -127,8 +127,7 @@ class AdvancedOptionsTest : public QObject {
         QFETCH(int, method);
         QFETCH(int, panel);
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        state.AdvOptsInputMethod = quint8(method);
-        frmFF dialog(state, nullptr);
+        frmFF dialog(state, quint8(method), nullptr);
         dialog.show();
         QCOMPARE(Visible(dialog), panel);
         auto* forceTab = Child<QToolButton>(dialog, "optADV0");
@@ -143,7 +142,7 @@ class AdvancedOptionsTest : public QObject {
     void joystickTabCannotBeSelected()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        frmFF dialog(state, nullptr);
+        frmFF dialog(state, quint8(0), nullptr);
         dialog.show();
         auto* joystick = Child<QToolButton>(dialog, "optADV2");
         QVERIFY(!joystick->isEnabled());
@@ -155,10 +154,9 @@ class AdvancedOptionsTest : public QObject {
     void directInputSlidersStoreTheirOwnSettings()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        state.AdvOptsInputMethod = 0;
         SetGlobal(state, "DirectInputFrictionMax", QStringLiteral("40"));
         SetGlobal(state, "ForceFeedback", QStringLiteral("1"));
-        frmFF dialog(state, nullptr);
+        frmFF dialog(state, 0, nullptr);
         dialog.show();
         auto* panel = Child<QFrame>(dialog, "frame0");
         QSlider* friction = SliderUnder(*panel, QStringLiteral("Friction:"));
@@ -197,10 +195,9 @@ class AdvancedOptionsTest : public QObject {
     void xinputThresholdSlider()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        state.AdvOptsInputMethod = 1;
         SetGlobal(state, "XInputConstForceThreshold", QStringLiteral("30"));
         SetGlobal(state, "DirectInputFrictionMax", QStringLiteral("40"));
-        frmFF dialog(state, nullptr);
+        frmFF dialog(state, 1, nullptr);
         dialog.show();
         QSlider* threshold =
             SliderUnder(*Child<QFrame>(dialog, "frame1"), QStringLiteral("Constant force threshold:"));
@@ -221,11 +218,10 @@ class AdvancedOptionsTest : public QObject {
     void rawInputShowsKeyAndMouseAndKeepsXInputValues()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        state.AdvOptsInputMethod = 2;
         SetGlobal(state, "XInputVibrateMax", QStringLiteral("70"));
         SetGlobal(state, "ForceFeedback", QStringLiteral("1"));
         SetGlobal(state, "InputMouseXDeadZone", QStringLiteral("5"));
-        frmFF dialog(state, nullptr);
+        frmFF dialog(state, 2, nullptr);
         dialog.show();
         QCOMPARE(Visible(dialog), 2);
         QSlider* deadZone = SliderUnder(*Child<QFrame>(dialog, "frame2"), QStringLiteral("X deadzone:"));
@@ -256,7 +252,7 @@ class AdvancedOptionsTest : public QObject {
         QFETCH(int, slider);
         QFETCH(QString, text);
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        frmFF dialog(state, nullptr);
+        frmFF dialog(state, quint8(0), nullptr);
         Slider(dialog, slider)->setValue(12);
         QCOMPARE(Child<QLabel>(dialog, QStringLiteral("lblValue%1").arg(slider))->text(), text);
     }
@@ -264,7 +260,7 @@ class AdvancedOptionsTest : public QObject {
     void readoutsShowTheLoadedValues()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        frmFF dialog(state, nullptr);
+        frmFF dialog(state, quint8(0), nullptr);
         QCOMPARE(Child<QLabel>(dialog, "lblValue10")->text(), QStringLiteral("25"));
         QCOMPARE(Child<QLabel>(dialog, "lblValue9")->text(), QStringLiteral("50"));
         QCOMPARE(Child<QLabel>(dialog, "lblValue0")->text(), QStringLiteral("0 %"));
@@ -296,7 +292,7 @@ class AdvancedOptionsTest : public QObject {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
         state.Settings[1].Entries[FindSettingIndex(state, setting)].Value = stored;
         const auto before = state.PendingValues;
-        frmFF dialog(state, nullptr);
+        frmFF dialog(state, quint8(0), nullptr);
         QCOMPARE(Slider(dialog, slider)->value(), shown);
         QCOMPARE(state.PendingValues, before);
         QCOMPARE(state.Settings[1].Entries[FindSettingIndex(state, setting)].Value, stored);
@@ -311,7 +307,7 @@ class AdvancedOptionsTest : public QObject {
         state.PendingValues[18] = QStringLiteral("77");
         const auto before = state.PendingValues;
         {
-            frmFF dialog(state, nullptr);
+            frmFF dialog(state, quint8(0), nullptr);
             dialog.show();
             Slider(dialog, 2)->setValue(150);
             Slider(dialog, 10)->setValue(90);
@@ -322,7 +318,7 @@ class AdvancedOptionsTest : public QObject {
         }
         QCOMPARE(state.PendingValues, before);
         {
-            frmFF dialog(state, nullptr);
+            frmFF dialog(state, quint8(0), nullptr);
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             Slider(dialog, 9)->setFocus();

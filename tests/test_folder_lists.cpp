@@ -445,7 +445,6 @@ class FolderListsTest : public QObject {
     void escWhilePickingStoresNothing()
     {
         Fixture f;
-        f.state.SettingsChanged = false;
         f.setGlobalShader();
         f.open();
         const QString folder = f.dir.path() + QStringLiteral("/pick");
@@ -456,7 +455,7 @@ class FolderListsTest : public QObject {
         QVERIFY(f.files()->isVisible());
         QTest::keyClick(f.files(), Qt::Key_Escape);
         QVERIFY(!f.dialog->isVisible());
-        QVERIFY(!f.state.SettingsChanged);
+        QVERIFY(!f.dialog->settingsChanged());
         QCOMPARE(f.state.Settings[1].Entries[6].Value, QStringLiteral("\"/old.glsl\""));
     }
 

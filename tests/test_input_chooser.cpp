@@ -43,9 +43,8 @@ class InputChooserTest : public QObject {
     void opensEmptyWithTheFixedLists()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        state.InputChoice = QStringLiteral("KEY_LEFTOVER");
         frmInput2 chooser(state, nullptr);
-        QCOMPARE(state.InputChoice, QString());
+        QCOMPARE(chooser.choice(), QString());
         const int counts[3] = {130, 40, 112};
         for (int i = 0; i < 3; ++i) {
             auto* names = Child<QComboBox>(chooser, QStringLiteral("cmbInputs%1").arg(i));
@@ -152,9 +151,9 @@ class InputChooserTest : public QObject {
         QVERIFY(!ok->isEnabled());
         PickName(Child<QComboBox>(chooser, QStringLiteral("cmbInputs%1").arg(row)), name);
         QVERIFY(ok->isEnabled());
-        QCOMPARE(state.InputChoice, QString());
+        QCOMPARE(chooser.choice(), QString());
         QTest::mouseClick(ok, Qt::LeftButton);
-        QCOMPARE(state.InputChoice, choice);
+        QCOMPARE(chooser.choice(), choice);
         QCOMPARE(chooser.result(), int(QDialog::Accepted));
         QVERIFY(!chooser.isVisible());
     }
@@ -172,7 +171,7 @@ class InputChooserTest : public QObject {
         PickName(Child<QComboBox>(chooser, "cmbInputs2"), QStringLiteral("JOY_DOWN"));
         QVERIFY(Child<QPushButton>(chooser, "cmdOK0")->isEnabled());
         QTest::mouseClick(Child<QPushButton>(chooser, "cmdOK2"), Qt::LeftButton);
-        QCOMPARE(state.InputChoice, QStringLiteral("JOY1_DOWN"));
+        QCOMPARE(chooser.choice(), QStringLiteral("JOY1_DOWN"));
     }
 
     void enterConfirmsThePickedRow()
@@ -184,7 +183,7 @@ class InputChooserTest : public QObject {
         auto* mice = Child<QComboBox>(chooser, "cmbInputs1");
         PickName(mice, QStringLiteral("MOUSE_RIGHT"));
         QTest::keyClick(mice, Qt::Key_Return);
-        QCOMPARE(state.InputChoice, QStringLiteral("MOUSE_RIGHT"));
+        QCOMPARE(chooser.choice(), QStringLiteral("MOUSE_RIGHT"));
     }
 
     void escapeAndCloseLeaveNoChoice()
@@ -199,14 +198,14 @@ class InputChooserTest : public QObject {
             QTest::keyClick(keys, Qt::Key_Escape);
             QVERIFY(!chooser.isVisible());
             QCOMPARE(chooser.result(), int(QDialog::Rejected));
-            QCOMPARE(state.InputChoice, QString());
+            QCOMPARE(chooser.choice(), QString());
         }
         {
             frmInput2 chooser(state, nullptr);
             chooser.show();
             PickName(Child<QComboBox>(chooser, "cmbInputs1"), QStringLiteral("MOUSE_UP"));
             chooser.close();
-            QCOMPARE(state.InputChoice, QString());
+            QCOMPARE(chooser.choice(), QString());
         }
     }
 };

@@ -102,7 +102,6 @@ bool Centred(const QRect& window, const QRect& over)
     return false;
 }
 
-
 // Answers the chooser once it is open: picks name in row (with device index, -1 to keep) and presses OK.
 void AnswerChooser(bool* done, int row, const QString& name, int device = -1, QRect* geometry = nullptr,
                    QWidget** owner = nullptr)
@@ -464,7 +463,6 @@ class InputPageTest : public QObject {
         QTRY_COMPARE(seen, QStringLiteral("frmInput2"));
         QCOMPARE(f.Cell(2, 0), QStringLiteral("JOY1_BUTTON9"));
         QCOMPARE(f.state.WorkingValues, before);
-        QCOMPARE(f.state.InputChoice, QString());
     }
 
     void enterOnACellOpensTheChooser()
@@ -584,8 +582,10 @@ class InputPageTest : public QObject {
         QWidget* owner = nullptr;
         QRect geometry;
         int panel = -1;
+        int shownMethod = -1;
         test::OnNextModal<frmFF>([&](frmFF& dialog) {
             owner = dialog.parentWidget();
+            shownMethod = dialog.inputMethod();
             geometry = dialog.frameGeometry();
             for (int i = 0; i < 4; ++i) {
                 if (dialog.frame[i]->isVisible())
@@ -597,7 +597,7 @@ class InputPageTest : public QObject {
         QTest::mouseClick(f.page->lblAdvOpts, Qt::LeftButton);
         QTRY_VERIFY(done);
         QCOMPARE(owner, static_cast<QWidget*>(&f.options));
-        QCOMPARE(int(f.state.AdvOptsInputMethod), method);
+        QCOMPARE(shownMethod, method);
         QCOMPARE(panel, method);
         QVERIFY(Centred(geometry, f.mainWindow.frameGeometry()));
         QCOMPARE(f.state.PendingValues[FindSettingIndex(f.state, QStringLiteral("InputKeySensitivity"))],

@@ -297,7 +297,7 @@ class KeyboardTest : public QObject {
         else if (window == QLatin1String("frmInput2"))
             dialog = std::make_unique<frmInput2>(program.state, &main);
         else
-            dialog = std::make_unique<frmFF>(program.state, &main);
+            dialog = std::make_unique<frmFF>(program.state, quint8(0), &main);
         const auto pendingBefore = program.state.PendingValues;
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
@@ -305,9 +305,7 @@ class KeyboardTest : public QObject {
         QTest::keyClick(target, Qt::Key_Escape);
         QTRY_VERIFY(!dialog->isVisible());
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
-        QVERIFY(!program.state.SettingsChanged);
         QVERIFY(program.state.PendingValues == pendingBefore);
-        QVERIFY(program.state.InputChoice.isEmpty());
         QVERIFY(!QFile::exists(program.state.Path(QStringLiteral("Config/Quorvantix.ini"))));
     }
 
@@ -323,7 +321,7 @@ class KeyboardTest : public QObject {
         check->setFocus();
         QTest::keyClick(check, Qt::Key_Return);
         QTRY_VERIFY(!dialog.isVisible());
-        QVERIFY(program.state.SettingsChanged);
+        QVERIFY(dialog.settingsChanged());
         QVERIFY(QFile::exists(program.state.Path(QStringLiteral("Config/Quorvantix.ini"))));
     }
 
@@ -368,7 +366,7 @@ class KeyboardTest : public QObject {
             QVERIFY(QTest::qWaitForWindowActive(&dialog));
             QTest::keyClick(&dialog, key, Qt::AltModifier);
             QTRY_VERIFY(!dialog.isVisible());
-            QCOMPARE(program.state.SettingsChanged, key == 'S');
+            QCOMPARE(dialog.settingsChanged(), key == 'S');
         }
     }
 
@@ -401,7 +399,7 @@ class KeyboardTest : public QObject {
         } else if (window == QLatin1String("frmInput2")) {
             shown = std::make_unique<frmInput2>(program.state, &main);
         } else if (window == QLatin1String("frmFF")) {
-            shown = std::make_unique<frmFF>(program.state, &main);
+            shown = std::make_unique<frmFF>(program.state, quint8(0), &main);
         } else if (window == QLatin1String("frmGaming")) {
             shown = std::make_unique<frmGaming>(program.state, LaunchData{}, QStringLiteral("Amber Quay"),
                                                 QPixmap(), &main);

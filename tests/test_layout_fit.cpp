@@ -292,8 +292,7 @@ class LayoutFitTest : public QObject {
         QFETCH(int, method);
         Program program;
         Form1& window = program.start(quint8(language));
-        program.state.AdvOptsInputMethod = quint8(method);
-        frmFF dialog(program.state, &window);
+        frmFF dialog(program.state, quint8(method), &window);
         ShowAndSettle(dialog);
         int panels = 0;
         for (int panel = 0; panel < 3; ++panel) {

@@ -259,15 +259,15 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.lstGames->count(), 0);
         bool seen = false;
         const QString zip = l.dir.path() + "/ROMs/one.zip";
-        CloseNextDialog<Form2>(seen, [&](Form2&) {
+        test::OnNextModal<Form2>([&](Form2& dialog) {
             QCOMPARE(l.state.ConfigTarget, quint8(254));
             test::WriteFile(zip, "zip");
-            l.state.SettingsChanged = true;
+            seen = true;
+            dialog.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
         });
         w.mConfig->trigger();
         QTRY_VERIFY(seen);
         QCOMPARE(l.listed(), QStringList{"One"});
-        QVERIFY(!l.state.SettingsChanged);
 
         // Left without saving: no scan.
         QFile::remove(zip);

@@ -360,10 +360,9 @@ class OptionsDialogTest : public QObject {
         f.state.RomPaths[1] = QStringLiteral("/srv/roms");
         f.state.SnapPaths[4] = QStringLiteral("/kept/slot4");
         const SettingsSection before = f.state.Settings[1];
-        f.state.SettingsChanged = false;
         f.open();
         f.save();
-        QVERIFY(f.state.SettingsChanged);
+        QVERIFY(f.dialog->settingsChanged());
         const SettingsSection& after = f.state.Settings[1];
         for (int i = 0; i < kEntryCount; ++i) {
             if (i == kCrosshairs)
@@ -389,7 +388,7 @@ class OptionsDialogTest : public QObject {
         f.open(2);
         QCOMPARE(f.dialog->findChild<QComboBox*>(QStringLiteral("cmbInputType"))->currentIndex(), 0);
         f.save();
-        QVERIFY(f.state.SettingsChanged);
+        QVERIFY(f.dialog->settingsChanged());
         QCOMPARE(f.state.Settings.count(), 4);
         const SettingsSection& added = f.state.Settings[3];
         QCOMPARE(added.Name, QStringLiteral("ninerel"));
@@ -494,12 +493,11 @@ class OptionsDialogTest : public QObject {
             f.state.Settings[s].Entries[15].Value = QString::number(100 + i);
             f.state.Settings[s].InputMethod = static_cast<quint8>(i % 3);
         }
-        f.state.SettingsChanged = false;
         f.open(static_cast<quint8>(game));
         MessageBox::setNextAnswer(QMessageBox::Yes);
         QTest::mouseClick(f.child<QLabel>(QStringLiteral("lblGameDef")), Qt::LeftButton);
         QVERIFY(!f.dialog->isVisible());
-        QVERIFY(!f.state.SettingsChanged);
+        QVERIFY(!f.dialog->settingsChanged());
         QCOMPARE(f.state.Settings.count(), 2 + remaining.size());
         for (int i = 0; i < remaining.size(); ++i) {
             const SettingsSection& s = f.state.Settings[2 + i];
@@ -525,21 +523,18 @@ class OptionsDialogTest : public QObject {
     {
         QTest::addColumn<QString>("way");
         QTest::addColumn<int>("page");
-        QTest::addColumn<bool>("changedAfter");
-        QTest::newRow("Exit") << "exit" << 0 << false;
-        QTest::newRow("Esc on audio") << "esc" << 0 << true;
-        QTest::newRow("Esc in custom box") << "esc" << 1 << true;
-        QTest::newRow("Esc in folder tree") << "esc" << 4 << true;
-        QTest::newRow("Esc on machine") << "esc" << 3 << true;
-        QTest::newRow("close box") << "close" << 0 << true;
+        QTest::newRow("Exit") << "exit" << 0;
+        QTest::newRow("Esc on audio") << "esc" << 0;
+        QTest::newRow("Esc in custom box") << "esc" << 1;
+        QTest::newRow("Esc in folder tree") << "esc" << 4;
+        QTest::newRow("Esc on machine") << "esc" << 3;
+        QTest::newRow("close box") << "close" << 0;
     }
     void exitEscAndCloseBox()
     {
         QFETCH(QString, way);
         QFETCH(int, page);
-        QFETCH(bool, changedAfter);
         Fixture f;
-        f.state.SettingsChanged = true;
         f.state.RomPaths[1] = QStringLiteral("/srv/roms");
         f.open();
         f.dialog->findChild<QToolButton*>(QStringLiteral("optOPT%1").arg(page))->click();
@@ -562,7 +557,7 @@ class OptionsDialogTest : public QObject {
             f.dialog->close();
         QVERIFY(!f.dialog->isVisible());
         QCOMPARE(f.dialog->result(), int(QDialog::Rejected));
-        QCOMPARE(f.state.SettingsChanged, changedAfter);
+        QVERIFY(!f.dialog->settingsChanged());
         QCOMPARE(f.global("Throttle"), QString());
         QCOMPARE(f.global("SoundVolume"), QString());
         QCOMPARE(f.state.Settings.count(), 2);
@@ -573,7 +568,6 @@ class OptionsDialogTest : public QObject {
     void enterSaves()
     {
         Fixture f;
-        f.state.SettingsChanged = false;
         f.open();
         f.child<QCheckBox>(QStringLiteral("chkThrottle"))->setChecked(false);
         auto* save = f.child<QPushButton>(QStringLiteral("cmdSave"));
@@ -581,7 +575,7 @@ class OptionsDialogTest : public QObject {
         f.child<QWidget>(QStringLiteral("hslVolume0"))->setFocus();
         QTest::keyClick(f.child<QWidget>(QStringLiteral("hslVolume0")), Qt::Key_Return);
         QVERIFY(!f.dialog->isVisible());
-        QVERIFY(f.state.SettingsChanged);
+        QVERIFY(f.dialog->settingsChanged());
         QCOMPARE(f.global("Throttle"), QStringLiteral("0"));
     }
 
@@ -599,7 +593,6 @@ class OptionsDialogTest : public QObject {
         QFETCH(QString, button);
         QFETCH(int, page);
         Fixture f;
-        f.state.SettingsChanged = true;
         f.state.RomPaths[1] = QStringLiteral("/srv/roms");
         f.open();
         f.dialog->findChild<QToolButton*>(QStringLiteral("optOPT%1").arg(page))->click();
@@ -614,7 +607,7 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(f.global("Throttle"), QString());
         if (button == QLatin1String("btnCancel")) {
             QVERIFY(!f.dialog->isVisible());
-            QVERIFY(!f.state.SettingsChanged);
+            QVERIFY(!f.dialog->settingsChanged());
         } else {
             QVERIFY(f.dialog->isVisible());
             const int items = f.child<QListWidget>(QStringLiteral("lstFolders0"))->count();
@@ -953,7 +946,7 @@ class OptionsDialogTest : public QObject {
         QVERIFY(MessageBox::lastShown()->text.contains(QStringLiteral("could not be written")));
         QCOMPARE(test::ReadFile(f.dir.path() + QStringLiteral("/Config")), QByteArray("not a folder"));
         QVERIFY(!f.dialog->isVisible());
-        QVERIFY(f.state.SettingsChanged);
+        QVERIFY(f.dialog->settingsChanged());
     }
 
     void fullTableKeepsDialogOpen()
@@ -961,14 +954,13 @@ class OptionsDialogTest : public QObject {
         Fixture f;
         while (f.state.Settings.count() < kMaxSections)
             f.addSection(QStringLiteral("other%1").arg(f.state.Settings.count()));
-        f.state.SettingsChanged = false;
         f.open(0);
         MessageBox::setNextAnswer(QMessageBox::Ok);
         QTest::mouseClick(f.child<QPushButton>(QStringLiteral("cmdSave")), Qt::LeftButton);
         QVERIFY(MessageBox::lastShown());
         QCOMPARE(MessageBox::lastShown()->icon, QMessageBox::Critical);
         QVERIFY(f.dialog->isVisible());
-        QVERIFY(!f.state.SettingsChanged);
+        QVERIFY(!f.dialog->settingsChanged());
         QCOMPARE(f.state.Settings.count(), kMaxSections);
     }
 };

@@ -530,10 +530,9 @@ void Form1::mConfig_Click()
     m_state.ConfigTarget = kGlobalTarget;
     Form2 dialog(m_state, this); // places itself over this window
     dialog.exec();
-    if (m_state.SettingsChanged) {
+    if (dialog.settingsChanged()) {
         ScanRomFolders(m_state);
         FillGameList();
-        m_state.SettingsChanged = false;
     }
 }
 

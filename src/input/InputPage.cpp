@@ -304,7 +304,7 @@ void InputPage::lstInput_DblClick(int index)
         frmInput2 chooser(m_state, window());
         CenterOverMainWindow(chooser, *window());
         chooser.exec();
-        result = m_state.InputChoice;
+        result = chooser.choice();
         if (result.isEmpty())
             return;
     }
@@ -399,8 +399,7 @@ void InputPage::lblLoadDefaults_Click()
 
 void InputPage::lblAdvOpts_Click()
 {
-    m_state.AdvOptsInputMethod = static_cast<quint8>(qMax(0, cmbInputType->currentIndex()));
-    frmFF dialog(m_state, window());
+    frmFF dialog(m_state, static_cast<quint8>(qMax(0, cmbInputType->currentIndex())), window());
     CenterOverMainWindow(dialog, m_mainWindow ? *m_mainWindow : *window());
     dialog.exec();
 }

@@ -140,11 +140,11 @@ int ValueAsInteger(const QString& text, int fallback)
 
 } // namespace
 
-frmFF::frmFF(AppState& state, QWidget* owner) : QDialog(owner), m_state(state)
+frmFF::frmFF(AppState& state, quint8 inputMethod, QWidget* owner) : QDialog(owner), m_state(state)
 {
     setObjectName(QStringLiteral("frmFF"));
     setModal(true);
-    m_method = state.AdvOptsInputMethod <= 2 ? state.AdvOptsInputMethod : 0;
+    m_method = inputMethod <= 2 ? inputMethod : 0;
     CreateLayout();
     Form_Load();
     ConnectSignals();

@@ -19,7 +19,11 @@ namespace qvx {
 class frmFF : public QDialog {
     Q_OBJECT
   public:
-    frmFF(AppState& state, QWidget* owner);
+    // inputMethod: 0 DirectInput, 1 XInput, 2 RawInput; another value shows DirectInput's panel.
+    frmFF(AppState& state, quint8 inputMethod, QWidget* owner);
+
+    // The input method whose force feedback the dialog shows, 0..2.
+    quint8 inputMethod() const { return m_method; }
 
     static constexpr int kSliderCount = 11;
 
@@ -51,7 +55,7 @@ class frmFF : public QDialog {
     void btnCancel_Click();
 
     AppState& m_state;
-    quint8 m_method = 0; // AdvOptsInputMethod when the dialog opened, 0..2
+    quint8 m_method = 0;
 };
 
 } // namespace qvx

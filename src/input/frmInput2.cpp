@@ -66,7 +66,6 @@ void frmInput2::CreateLayout()
 
 void frmInput2::Form_Load()
 {
-    m_state.InputChoice.clear();
     setWindowTitle(LocalText(m_state.Language, 161));
     Label1->setText(LocalText(m_state.Language, 160));
 
@@ -112,7 +111,7 @@ void frmInput2::cmdOK_Click(int index)
     const QString name = cmbInputs[index]->currentText();
     if (name.isEmpty())
         return;
-    m_state.InputChoice = InputChoiceFor(index, name, cmbHardN[index]->currentText(), RawInputInForce());
+    m_choice = InputChoiceFor(index, name, cmbHardN[index]->currentText(), RawInputInForce());
     accept();
 }
 

@@ -12,11 +12,13 @@ class QPushButton;
 namespace qvx {
 
 // The input chooser: one keyboard, mouse or joystick input for a cell of the input grid.
-// Leaves the chosen name in InputChoice, "" when closed without OK.
+// choice() answers the chosen name after OK, "" when closed without OK.
 class frmInput2 : public QDialog {
     Q_OBJECT
   public:
     frmInput2(AppState& state, QWidget* owner);
+
+    const QString& choice() const { return m_choice; }
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -36,6 +38,7 @@ class frmInput2 : public QDialog {
     bool RawInputInForce() const;
 
     AppState& m_state;
+    QString m_choice;
 };
 
 } // namespace qvx

@@ -66,15 +66,11 @@ struct AppState {
     quint8 GameListPref = 0; // 0 all games, 1 only available
     quint8 Language = 0;     // 0 English, 1 Spanish, 2 Portuguese
     quint8 ConfigTarget = kGlobalTarget;
-    bool SettingsChanged = false;
 
     std::array<QString, kEntryCount> WorkingValues;
     std::array<QString, kGeneralCount> PendingValues;
     std::array<Resolution, kResolutionCount> ResolutionTable;
     std::array<PlayLogEntry, kPlayLogSlots> PlayLog;
-
-    QString InputChoice;
-    quint8 AdvOptsInputMethod = 0;
 
     // The clock of play times and the gaming window; tests replace it.
     std::function<QDateTime()> Clock;

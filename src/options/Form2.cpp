@@ -723,13 +723,12 @@ void Form2::cmdSave_Click()
         return;
     }
     WriteSettingsFiles();
-    m_state.SettingsChanged = true;
+    m_settingsChanged = true;
     accept();
 }
 
 void Form2::btnCancel_Click()
 {
-    m_state.SettingsChanged = false;
     reject();
 }
 

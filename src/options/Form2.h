@@ -32,6 +32,9 @@ class Form2 : public QDialog {
     Form2(AppState& state, QWidget* mainWindow);
     ~Form2() override;
 
+    // The result of this opening: true once Save stored the settings.
+    bool settingsChanged() const { return m_settingsChanged; }
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -90,6 +93,7 @@ class Form2 : public QDialog {
 
     AppState& m_state;
     QWidget* m_mainWindow;
+    bool m_settingsChanged = false;
 
     // Frame.
     std::array<QToolButton*, 5> optOPT{};

@@ -81,7 +81,7 @@ QVector<InputRow> InputRows(const AppState& state, int group, int player);
 
 // The chooser's rows.
 enum ChooserRow : int { ChooserKeyboard = 0, ChooserMouse = 1, ChooserJoystick = 2 };
-// The name the chooser leaves in InputChoice for a picked name of a row and a device number.
+// The name the chooser answers for a picked name of a row and a device number.
 QString InputChoiceFor(int row, const QString& name, const QString& device, bool rawInput);
 
 } // namespace qvx
