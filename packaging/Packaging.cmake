@@ -61,6 +61,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QVX_HOMEPAGE})
 # The Qt libraries come from dpkg-shlibdeps; on Debian 12 libqt6gui6 also carries the xcb platform
 # plugin and the JPEG and ICO image plugins that snapshots and icons need, so nothing is added by hand.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own texts (message box buttons, text box menus) in Spanish and Portuguese.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland, libnotify-bin")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)

@@ -4,7 +4,7 @@
 # Extra arguments go to qvx-bench (for example --runs 11).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$here/scripts/install-deps.sh"
+bash "$here/scripts/install-deps.sh" demo
 build="${QVX_BENCH_BUILD_DIR:-$here/build-bench}"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target qvx-bench

@@ -82,9 +82,10 @@ quorvantix-ui --demo >"$work/demo.log" 2>&1 &
 launched=$!
 wait_for_window "Quorvantix UI"
 demo="$HOME/.local/share/quorvantix-ui/demo"
-# The wrapper execs the launcher, so the process is the copy in the demo folder, not the system file.
-[ "$(readlink -f "/proc/$launched/exe")" = "$demo/QuorvantixUI" ] || fail "the launcher does not run from $demo"
-cmp -s /usr/lib/quorvantix-ui/QuorvantixUI "$demo/QuorvantixUI" || fail "the demo holds another launcher"
+# The wrapper execs the installed launcher on the demo folder; nothing is copied there.
+[ "$(readlink -f "/proc/$launched/exe")" = /usr/lib/quorvantix-ui/QuorvantixUI ] ||
+    fail "the installed launcher does not run"
+[ ! -e "$demo/QuorvantixUI" ] || fail "the wrapper copied the launcher into $demo"
 [ -x "$demo/Quorvantix" ] || fail "the demo folder has no stand-in emulator"
 compgen -G "$demo/ROMs/*.[zZ][iI][pP]" >/dev/null || fail "the demo folder has no ROM archives"
 sleep 1
@@ -101,8 +102,9 @@ cp "$demo/Quorvantix" "$emulator_folder/QUORVANTIX"
 quorvantix-ui --folder "$emulator_folder" >"$work/folder.log" 2>&1 &
 launched=$!
 wait_for_window "Quorvantix UI"
-[ "$(readlink -f "/proc/$launched/exe")" = "$emulator_folder/QuorvantixUI" ] ||
-    fail "the launcher does not run from the chosen folder"
+tr '\0' '\n' <"/proc/$launched/cmdline" | grep -qxF "$emulator_folder" ||
+    fail "the launcher does not run on the chosen folder"
+[ ! -e "$emulator_folder/QuorvantixUI" ] || fail "the wrapper copied the launcher into the chosen folder"
 for d in ROMs Snaps Icons Config; do
     [ -d "$emulator_folder/$d" ] || fail "the launcher did not create $d beside itself"
 done
@@ -111,22 +113,34 @@ stop_launcher
 quorvantix-ui --reset-folder >/dev/null
 [ "$(quorvantix-ui --print-folder)" = "$HOME/.local/share/quorvantix-ui/program" ] || fail "--reset-folder did not reset"
 
-echo "== without an emulator the launcher says so, and the wrapper names the folder"
+echo "== the launcher answers --help and --version through the wrapper without a display"
+env -u DISPLAY quorvantix-ui --folder "$emulator_folder" --version | grep -q "^Quorvantix UI " ||
+    fail "the launcher's --version does not pass through the wrapper"
+rc=0
+quorvantix-ui --folder "$emulator_folder" --no-such-option 2>"$work/unknown.log" || rc=$?
+[ "$rc" -eq 2 ] && [ "$(wc -l <"$work/unknown.log")" -eq 1 ] || fail "an unknown option is not refused in one line"
+
+echo "== without an emulator the launcher says so and names the folder"
+quorvantix-ui --reset-folder >/dev/null
 quorvantix-ui >"$work/missing.log" 2>&1 &
 launched=$!
 wait_for_window "ERROR!"
-grep -qF "no emulator (Quorvantix or Quorvantix.exe) in $HOME/.local/share/quorvantix-ui/program" "$work/missing.log" ||
-    fail "the wrapper did not name the folder without an emulator"
 stop_launcher
+grep -qF "no emulator (Quorvantix or Quorvantix.exe) in $HOME/.local/share/quorvantix-ui/program" "$work/missing.log" ||
+    fail "the launcher did not name the folder without an emulator"
 
-echo "== a launcher the user put in the folder is kept"
+echo "== a launcher that an earlier wrapper copied into the folder is removed; the user's own is kept"
+cp /usr/lib/quorvantix-ui/QuorvantixUI "$emulator_folder/QuorvantixUI"
+sha256sum "$emulator_folder/QuorvantixUI" | cut -d' ' -f1 >"$emulator_folder/.QuorvantixUI.copied"
+quorvantix-ui --folder "$emulator_folder" --version >/dev/null
+[ ! -e "$emulator_folder/QuorvantixUI" ] && [ ! -e "$emulator_folder/.QuorvantixUI.copied" ] ||
+    fail "the old copy of the launcher was not removed"
 printf '#!/bin/sh\nexit 0\n' >"$emulator_folder/QuorvantixUI"
-quorvantix-ui --folder "$emulator_folder" 2>"$work/own.log" || fail "the user's own launcher did not run"
-grep -q "not the packaged one" "$work/own.log" || fail "the wrapper did not say it keeps the user's launcher"
-grep -q "^exit 0" "$emulator_folder/QuorvantixUI" || fail "the user's own launcher was replaced"
+quorvantix-ui --folder "$emulator_folder" --version >/dev/null
+grep -q "^exit 0" "$emulator_folder/QuorvantixUI" || fail "the user's own launcher was removed"
 
 echo "== apt-get purge"
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq quorvantix-ui >/dev/null
 [ ! -e /usr/bin/quorvantix-ui ] && [ ! -e /usr/lib/quorvantix-ui ] || fail "the package left files behind"
-[ -x "$demo/QuorvantixUI" ] || fail "uninstalling removed the user's program folder"
+[ -x "$demo/Quorvantix" ] || fail "uninstalling removed the user's program folder"
 echo "check-package.sh: all checks passed"

@@ -7,7 +7,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 build="${QVX_FUZZ_BUILD_DIR:-$here/build-fuzz}"
 cxx="${QVX_FUZZ_CXX:-clang++-14}"
-command -v "$cxx" >/dev/null || bash "$here/scripts/install-deps.sh"
+bash "$here/scripts/install-deps.sh" fuzz
 mkdir -p "$build"
 
 cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

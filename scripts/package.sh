@@ -2,7 +2,7 @@
 # Builds the Debian package from a release build in its own build folder; prints the .deb's path last.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$here/scripts/install-deps.sh"
+bash "$here/scripts/install-deps.sh" package
 build="${QVX_PACKAGE_BUILD_DIR:-$here/build-package}"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)"

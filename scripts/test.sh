@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, then runs every check: the normal build and its tests, the same tests
-# built with AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of every fuzz target.
+# built with AddressSanitizer and UndefinedBehaviorSanitizer, one clang build (not its tests), and a
+# short run of every fuzz target. Every build here treats warnings as errors.
 # QVX_FUZZ_SECONDS sets the fuzzing time per target (default 10); 0 leaves fuzzing out.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$here/scripts/install-deps.sh"
-jobs="$(nproc)"
+deps=(test)
+[ "${QVX_FUZZ_SECONDS:-10}" != 0 ] && deps+=(fuzz)
+bash "$here/scripts/install-deps.sh" "${deps[@]}"
+jobs="${QVX_JOBS:-$(nproc)}"
 build="${QVX_BUILD_DIR:-$here/build}"
 asan="${QVX_SANITIZE_BUILD_DIR:-$here/build-sanitize}"
+clang_build="${QVX_CLANG_BUILD_DIR:-$here/build-clang}"
 fuzz_seconds="${QVX_FUZZ_SECONDS:-10}"
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
@@ -23,14 +27,23 @@ run_ctest() {
 
 status=0
 echo "==== normal build and tests ($build)"
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVX_WERROR=ON >/dev/null
 cmake --build "$build" -j"$jobs"
 run_ctest normal "$build" || status=1
 
 echo "==== AddressSanitizer + UndefinedBehaviorSanitizer build and tests ($asan)"
-cmake -S "$here" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVX_SANITIZE=ON >/dev/null
+cmake -S "$here" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVX_SANITIZE=ON -DQVX_WERROR=ON >/dev/null
 cmake --build "$asan" -j"$jobs"
 run_ctest sanitize "$asan" || status=1
+
+# clang finds other warnings than g++; its build is checked, its tests would only repeat the above.
+echo "==== clang build ($clang_build)"
+clang_result="built"
+if ! { cmake -S "$here" -B "$clang_build" -DCMAKE_CXX_COMPILER=clang++-14 -DQVX_WERROR=ON >/dev/null &&
+  cmake --build "$clang_build" -j"$jobs"; }; then
+  clang_result="FAILED"
+  status=1
+fi
 
 fuzz_result="left out"
 if [ "$fuzz_seconds" != 0 ]; then
@@ -56,6 +69,7 @@ echo
 echo "==== summary"
 echo "normal build:    $(cat "$logs/normal.summary")"
 echo "sanitizer build: $(cat "$logs/sanitize.summary")"
+echo "clang build:     $clang_result"
 echo "fuzz smoke:      $fuzz_result"
 echo "ctest: $passed passed, $failed failed"
 exit "$status"

@@ -344,6 +344,40 @@ class InputNamesTest : public QObject {
         for (const QString& name : joys)
             QVERIFY(name.startsWith(QStringLiteral("JOY_")));
     }
+
+    void methodChangesWithinOneOpening()
+    {
+        AppState state = test::MakeState(QStringLiteral("/nowhere"));
+        state.WorkingValues[30] = QStringLiteral("\"KEY2_HOME,MOUSE2_BUTTON1\"");
+        state.WorkingValues[31] = QStringLiteral("\"KEY_2\"");
+        InputOpening opening;
+        BeginInputOpening(opening, state);
+        ApplyInputMethod(state, opening, RawInputMethod);
+        QCOMPARE(state.WorkingValues[31], QStringLiteral("\"KEY1_2\""));
+        ApplyInputMethod(state, opening, DirectInputMethod);
+        QCOMPARE(state.WorkingValues[30], QStringLiteral("\"KEY_HOME,MOUSE_BUTTON1\""));
+        state.WorkingValues[31] = QStringLiteral("\"KEY_3\""); // the user's edit
+        ApplyInputMethod(state, opening, RawInputMethod);
+        QCOMPARE(state.WorkingValues[30], QStringLiteral("\"KEY2_HOME,MOUSE2_BUTTON1\""));
+        QCOMPARE(state.WorkingValues[31], QStringLiteral("\"KEY1_3\""));
+
+        // Saved under the opening's method, an untouched input keeps its loaded text; under
+        // another method every input takes that method's form.
+        const auto saved = state.WorkingValues;
+        SettleInputsForSave(state, opening, RawInputMethod);
+        QCOMPARE(state.WorkingValues[30], saved[30]);
+        QCOMPARE(state.WorkingValues[31], saved[31]);
+        ApplyInputMethod(state, opening, XInputMethod);
+        SettleInputsForSave(state, opening, XInputMethod);
+        QCOMPARE(state.WorkingValues[30], QStringLiteral("\"KEY_HOME,MOUSE_BUTTON1\""));
+        // An input the user changed is saved as given.
+        InputOpening atDirect;
+        BeginInputOpening(atDirect, state);
+        ApplyInputMethod(state, atDirect, DirectInputMethod);
+        state.WorkingValues[40] = QStringLiteral("\"KEY_Z\"");
+        SettleInputsForSave(state, atDirect, DirectInputMethod);
+        QCOMPARE(state.WorkingValues[40], QStringLiteral("\"KEY_Z\""));
+    }
 };
 
 QVX_TEST_MAIN(InputNamesTest)

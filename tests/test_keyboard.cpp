@@ -374,10 +374,11 @@ class KeyboardTest : public QObject {
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<int>("language");
-        for (const char* window :
-             {"Form1", "Form2 global", "Form2 game", "Form3", "Form4", "frmGaming", "frmInput2", "frmFF"})
+        const QStringList windows = {"Form1", "Form2 global", "Form2 game", "Form3",
+                                     "Form4", "frmGaming",    "frmInput2",  "frmFF"};
+        for (const QString& window : windows)
             for (int language = 0; language < 3; ++language)
-                QTest::addRow("%s %d", window, language) << QString::fromLatin1(window) << language;
+                QTest::addRow("%s %d", qPrintable(window), language) << window << language;
     }
 
     void everyControlHasAName()

@@ -579,6 +579,32 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(f.global("Throttle"), QStringLiteral("0"));
     }
 
+    void firstInputOfAFreshDialogSaves_data()
+    {
+        QTest::addColumn<bool>("click");
+        QTest::newRow("Return") << false;
+        QTest::newRow("click on Save") << true;
+    }
+    void firstInputOfAFreshDialogSaves()
+    {
+        // Nothing of the dialog's own takes the first key or click: no key preview, and the focus
+        // starts on the first page button, not on an auto-default button such as Exit.
+        QFETCH(bool, click);
+        Fixture f;
+        f.open();
+        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        QWidget* focus = f.dialog->focusWidget();
+        QCOMPARE(focus, f.dialog->findChild<QToolButton*>(QStringLiteral("optOPT0")));
+        if (click)
+            QTest::mouseClick(f.child<QPushButton>(QStringLiteral("cmdSave")), Qt::LeftButton);
+        else
+            QTest::keyClick(focus, Qt::Key_Return);
+        QVERIFY(!f.dialog->isVisible());
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        QVERIFY(f.dialog->settingsChanged());
+        QVERIFY(QFile::exists(ConfigFilePath(f.state)));
+    }
+
     void enterOnAFocusedButtonPressesThatButton_data()
     {
         QTest::addColumn<QString>("button");

@@ -1,8 +1,10 @@
 #include "app/Form1.h"
+#include "app/core/CommandLine.h"
 
 #include "app/Form3.h"
 #include "app/core/GameCatalogue.h"
 #include "app/core/MainWindowOps.h"
+#include "app/core/TitleOrder.h"
 #include "launch/core/LaunchCommand.h"
 #include "launch/frmGaming.h"
 #include "options/Form2.h"
@@ -10,12 +12,15 @@
 #include "platform/WindowLook.h"
 #include "platform/WindowPlacement.h"
 #include "settings/core/ConfigFile.h"
+#include "settings/core/LibraryStore.h"
 #include "settings/core/Preferences.h"
 #include "settings/core/SettingsOps.h"
 #include "text/core/MessageCatalog.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -23,6 +28,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -30,6 +36,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdio>
 #include <future>
 
 // Resources of a static library are registered by hand.
@@ -67,6 +74,10 @@ Form1::Form1(AppState& state)
 {
     InitAppResources();
     EndProgram = [] { QCoreApplication::exit(0); };
+    ReportStartFailure = [](const QString& line) {
+        std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+    };
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvantix UI\u00AE"));
     setWindowIcon(QIcon(QPixmap::fromImage(ReadBuiltInPng(QStringLiteral(":/app/quorvantix.png")))));
@@ -78,6 +89,8 @@ Form1::Form1(AppState& state)
     // The window sees key presses before its controls.
     InstallKeyPreview(*this, *this);
     resize(780, 540);
+    // Where the user left the window last time, when the store knows it.
+    restoreGeometry(LoadWindowGeometry());
 }
 
 void Form1::CreateLayout()
@@ -97,8 +110,11 @@ void Form1::CreateLayout()
     optGames[0]->setChecked(true);
     filters->addWidget(optGames[0]);
     filters->addWidget(optGames[1]);
+    optFavourites = Named(new QRadioButton(QStringLiteral("Favourites"), central), "optFavourites");
+    filters->addWidget(optFavourites);
     filters->addStretch();
     left->addLayout(filters);
+    CreateLibraryControls(central, left);
     lstGames = Named(new QListWidget(central), "lstGames");
     lstGames->setSelectionMode(QAbstractItemView::SingleSelection);
     lstGames->setMinimumWidth(300);
@@ -151,6 +167,9 @@ void Form1::CreateLayout()
     lblTP->setMinimumHeight(kIconBox);
     stats->addWidget(lblTP, 1);
     right->addLayout(stats);
+    lblLastPlayed = Named(new QLabel(central), "lblLastPlayed");
+    lblLastPlayed->setTextFormat(Qt::PlainText);
+    right->addWidget(lblLastPlayed);
     right->addStretch();
 
     auto* buttons = new QHBoxLayout;
@@ -182,7 +201,10 @@ void Form1::DescribeControls()
     lblTP->setAccessibleName(QStringLiteral("Play statistics"));
     // Reading order: filter, list, then the two commands under the details.
     setTabOrder(optGames[0], optGames[1]);
-    setTabOrder(optGames[1], lstGames);
+    setTabOrder(optGames[1], optFavourites);
+    setTabOrder(optFavourites, tbxSearch);
+    setTabOrder(tbxSearch, cmbSort);
+    setTabOrder(cmbSort, lstGames);
     setTabOrder(lstGames, cmdConfGame);
     setTabOrder(cmdConfGame, cmdPlay);
 }
@@ -194,10 +216,14 @@ void Form1::CreateMenus()
     mFile = Named(bar->addMenu(QStringLiteral("&File")), "mFile");
     mLanguage = Named(mFile->addMenu(QStringLiteral("&Language")), "mLanguage");
     static const char* const kLangCaptions[3] = {"&English", "Portuguese", "&Spanish"};
+    // One language at a time: the entries are radio items.
+    auto* languages = new QActionGroup(mLanguage);
+    languages->setExclusive(true);
     for (int i = 0; i < 3; ++i) {
         mLang[i] = mLanguage->addAction(QLatin1String(kLangCaptions[i]));
         mLang[i]->setObjectName(QStringLiteral("mLang%1").arg(i));
         mLang[i]->setCheckable(true);
+        languages->addAction(mLang[i]);
     }
     mLang[0]->setChecked(true);
     mUIcolor = Named(mFile->addMenu(QStringLiteral("&UI Color")), "mUIcolor");
@@ -219,15 +245,40 @@ void Form1::CreateMenus()
     mHelp = Named(bar->addMenu(QStringLiteral("&Help")), "mHelp");
     mHomepage = Named(mHelp->addAction(QStringLiteral("&Quorvantix UI Homepage")), "mHomepage");
     mAbout = Named(mHelp->addAction(QStringLiteral("&About...")), "mAbout");
+    mAbout->setShortcut(QKeySequence(Qt::Key_F1));
+
+    // Ctrl+Q quits as the close box does, storing the preferences; Exit keeps its own meaning.
+    auto* quit = new QAction(this);
+    quit->setObjectName(QStringLiteral("actQuit"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setShortcutContext(Qt::WindowShortcut);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    addAction(quit);
 }
 
 void Form1::ConnectSignals()
 {
     for (int i = 0; i < 2; ++i)
         connect(optGames[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optGames_Click(i);
+            if (!on)
+                return;
+            if (m_state.History.FavouritesOnly) {
+                m_state.History.FavouritesOnly = false;
+                StoreLibraryChoices(m_state.History);
+            }
+            optGames_Click(i);
         });
+    connect(optFavourites, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            optFavourites_Click();
+    });
+    connect(tbxSearch, &QLineEdit::textChanged, this, &Form1::tbxSearch_Change);
+    connect(cmbSort, &QComboBox::activated, this, &Form1::cmbSort_Click);
+    // The list's context menu holds the favourite command; its key works anywhere in the window.
+    lstGames->setContextMenuPolicy(Qt::ActionsContextMenu);
+    lstGames->addAction(mFavourite);
+    connect(mFavourite, &QAction::triggered, this, &Form1::ToggleFavourite);
+    connect(mFind, &QAction::triggered, this, &Form1::FocusSearch);
     connect(lstGames, &QListWidget::currentRowChanged, this, &Form1::lstGames_Click);
     connect(lstGames, &QListWidget::itemDoubleClicked, this, &Form1::lstGames_DblClick);
     connect(cmdPlay, &QPushButton::clicked, this, &Form1::cmdPlay_Click);
@@ -251,6 +302,11 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 bool Form1::Form_KeyPress(QObject* watched, int key)
 {
     if (key == Qt::Key_Escape) {
+        // Esc in a search field that holds text clears the search; otherwise it ends the program.
+        if (watched == tbxSearch && !tbxSearch->text().isEmpty()) {
+            tbxSearch->clear();
+            return true;
+        }
         endProgram();
         return true;
     }
@@ -269,6 +325,7 @@ void Form1::closeEvent(QCloseEvent* event)
 {
     if (!m_ended) {
         SavePreferences(m_state);
+        SaveWindowGeometry(saveGeometry());
         endProgram();
     }
     event->accept();
@@ -299,6 +356,7 @@ void Form1::Form_Load()
 void Form1::LoadConfiguration()
 {
     ShowStartupChoices(LoadConfigFile(m_state));
+    LoadLibraryChoices();
     LoadGameCatalogue();
 }
 
@@ -336,6 +394,9 @@ void Form1::LoadGameCatalogue()
     }
     if (result.outcome != CatalogueOutcome::Read) {
         const int message = result.outcome == CatalogueOutcome::EmulatorMissing ? 3 : 18;
+        m_startFailure = StartFailureText(result.outcome, m_state.ProgramFolder);
+        if (ReportStartFailure)
+            ReportStartFailure(m_startFailure);
         MessageBox::show(this, LocalText(m_state.Language, 2), LocalText(m_state.Language, message),
                          QMessageBox::Critical, QMessageBox::Ok);
         endProgram();
@@ -353,24 +414,25 @@ void Form1::FillGameList()
     imgGames->setPixmap(imgDefault->pixmap());
     lblGameTitle->setText(LocalText(m_state.Language, 1));
     lblTP->clear();
+    lblLastPlayed->clear();
 
-    QVector<int> listed;
-    for (int i = 0; i < m_state.GameList.size(); ++i) {
-        const GameEntry& game = m_state.GameList[i];
-        if (!game.Title.isEmpty() && (game.Available || optGames[0]->isChecked()))
-            listed.append(i);
-    }
     // Titles that compare equal keep catalogue order.
-    std::stable_sort(listed.begin(), listed.end(), [this](int a, int b) {
-        return QString::compare(m_state.GameList[a].Title, m_state.GameList[b].Title, Qt::CaseInsensitive) <
-               0;
-    });
+    const TitleOrder before(m_state.Language);
+    const QVector<int> listed = ListedGames(
+        m_state, currentChoice(), [&before](const QString& a, const QString& b) { return before(a, b); });
+    bool anyFavourite = false;
+    for (int i : listed)
+        anyFavourite = anyFavourite || m_state.History.Favourites.contains(m_state.GameList[i].RomName);
     {
         const QSignalBlocker blocker(lstGames);
         lstGames->clear();
         for (int i : listed) {
             auto* item = new QListWidgetItem(m_state.GameList[i].Title);
             item->setData(Qt::UserRole, i);
+            // The star is a picture beside the title, so the title and the type-ahead stay as they are.
+            if (anyFavourite)
+                item->setIcon(m_state.History.Favourites.contains(m_state.GameList[i].RomName) ? m_starIcon
+                                                                                               : m_blankIcon);
             lstGames->addItem(item);
         }
     }
@@ -378,6 +440,7 @@ void Form1::FillGameList()
         lblInfo->clear();
         cmdPlay->setEnabled(false);
         cmdConfGame->setEnabled(false);
+        describeFavouriteCommand();
         return;
     }
     lblInfo->setText(GameCountText(m_state.Language, listed.size()));
@@ -388,6 +451,7 @@ void Form1::FillGameList()
 void Form1::ApplyCaptions()
 {
     const quint8 lang = m_state.Language;
+    m_qtTranslation.use(lang);
     setWindowTitle(MainWindowTitle(m_state));
     mFile->setTitle(LocalText(lang, 100));
     mLanguage->setTitle(LocalText(lang, 101));
@@ -409,6 +473,12 @@ void Form1::ApplyCaptions()
     optGames[0]->setText(LocalText(lang, 116));
     optGames[1]->setText(LocalText(lang, 117));
     cmdConfGame->setText(LocalText(lang, 118));
+    optFavourites->setText(LocalText(lang, 266));
+    tbxSearch->setPlaceholderText(LocalText(lang, 265));
+    tbxSearch->setAccessibleName(LocalText(lang, 265));
+    for (int i = 0; i < cmbSort->count(); ++i)
+        cmbSort->setItemText(i, LocalText(lang, 269 + i));
+    cmbSort->setAccessibleName(LocalText(lang, 277));
     FillGameList();
     lstGames->setFocus();
 }
@@ -440,6 +510,7 @@ void Form1::lstGames_Click()
     ShowGameIcon(game);
     ShowPlayStats();
     cmdPlay->setEnabled(m_state.GameList[game].Available);
+    describeFavouriteCommand();
 }
 
 void Form1::lstGames_DblClick()
@@ -502,6 +573,7 @@ void Form1::ShowPlayStats()
     // The label breaks lines at LF; the statistics text itself keeps CR LF.
     lblTP->setText(PlayStatsText(m_state, m_state.GameList[game].RomName)
                        .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    lblLastPlayed->setText(LastPlayedText(m_state, m_state.GameList[game].RomName));
 }
 
 void Form1::cmdPlay_Click()

@@ -1,19 +1,25 @@
 #pragma once
 
+#include "app/core/GameListFilter.h"
 #include "model/AppState.h"
 #include "platform/core/FileLookup.h"
+#include "platform/core/QtTranslation.h"
 
 #include <QDateTime>
+#include <QIcon>
 #include <QMainWindow>
 #include <QPixmap>
 #include <functional>
 
 class QAction;
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace qvx {
 
@@ -28,6 +34,11 @@ class Form1 : public QMainWindow {
     // Ends the program at once; tests replace it. Runs after any fatal message was closed.
     std::function<void()> EndProgram;
     bool hasEnded() const { return m_ended; }
+    // Tells the caller, before the message box, why the start fails; prints on standard error unless
+    // tests replace it. The line names the program folder.
+    std::function<void(const QString& line)> ReportStartFailure;
+    // After a start that ended on a fatal condition: that line; else empty.
+    const QString& startFailure() const { return m_startFailure; }
 
     void Form_Load();
     void LoadConfiguration();
@@ -55,6 +66,14 @@ class Form1 : public QMainWindow {
     // Forgets what is known of folder's snapshots and icons, for a caller that learns of a change
     // there (the details panel also notices changes by the folders' modification times).
     void refreshFolder(const QString& folder);
+    // Search, favourites and sort, on top of the All / Only available choice.
+    void tbxSearch_Change();
+    void cmbSort_Click(int index);
+    void optFavourites_Click();
+    void ToggleFavourite();
+    void FocusSearch();
+    // Fills the list again and selects the same game when it is still listed.
+    void RefillKeepingSelection();
 
     // The window's controls; each object name is the member's name.
     QRadioButton* optGames[2] = {};
@@ -68,6 +87,12 @@ class Form1 : public QMainWindow {
     QLabel* imgDefault = nullptr;
     QLabel* imgIcon = nullptr;
     QLabel* lblTP = nullptr;
+    QLineEdit* tbxSearch = nullptr;
+    QComboBox* cmbSort = nullptr;
+    QRadioButton* optFavourites = nullptr;
+    QLabel* lblLastPlayed = nullptr;
+    QAction* mFavourite = nullptr; // list context menu, Ctrl+D
+    QAction* mFind = nullptr;      // Ctrl+F
 
     QMenu* mFile = nullptr;
     QMenu* mLanguage = nullptr;
@@ -99,9 +124,15 @@ class Form1 : public QMainWindow {
     int selectedGame() const;
     void checkLanguageEntry(int entry);
     QPixmap windowIconPixmap() const;
+    void CreateLibraryControls(QWidget* central, QVBoxLayout* left);
+    void LoadLibraryChoices();
+    ListChoice currentChoice() const;
+    void describeFavouriteCommand();
 
     AppState& m_state;
     bool m_ended = false;
+    QtTranslation m_qtTranslation;
+    QString m_startFailure;
 
     // The last snapshot decoded, so that filling the list twice decodes the first game's once.
     struct SnapshotKey {
@@ -117,6 +148,8 @@ class Form1 : public QMainWindow {
     // The snapshot and icon folders as the last read found them: a selection change reads no folder.
     FolderListingCache m_snapListings;
     FolderListingCache m_iconListings;
+    QIcon m_starIcon;
+    QIcon m_blankIcon;
 };
 
 } // namespace qvx

@@ -3,9 +3,10 @@
 #include "launch/Form4.h"
 #include "launch/core/ErrorLog.h"
 #include "launch/core/GameClock.h"
+#include "launch/core/GameOutput.h"
 #include "platform/WindowPlacement.h"
 #include "platform/core/FileLookup.h"
-#include "settings/core/Preferences.h"
+#include "settings/core/LibraryStore.h"
 #include "text/core/MessageCatalog.h"
 
 #include <QCloseEvent>
@@ -161,9 +162,10 @@ void frmGaming::StartEmulator()
     m_process.setProgram(info.Program);
     m_process.setArguments(info.Arguments);
     m_process.setWorkingDirectory(m_state.ProgramFolder);
-    // The emulator's output is not read: discard it, so no pipe can fill up.
-    m_process.setStandardOutputFile(QProcess::nullDevice());
-    m_process.setStandardErrorFile(QProcess::nullDevice());
+    // The emulator's output goes straight to a file, so no pipe can fill up, and the user can read
+    // what the last game printed.
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setStandardOutputFile(PrepareLastGameLog());
     m_process.start(QIODevice::NotOpen);
     m_clock.start();
 }
@@ -188,7 +190,7 @@ void frmGaming::EndGameRun(bool started)
     ShowElapsedTime();
     // A game that never started is no game run, whatever the clock says.
     if (started)
-        RecordGameRun(m_state, m_launch.RomName, m_startTime);
+        RecordRun(m_state, m_launch.RomName, m_startTime, m_state.Now());
 
     QString logPath = m_state.Path(QStringLiteral("error.log"));
     if (!FileExists(logPath)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/PlayHistory.h"
 #include "model/SettingsTable.h"
 
 #include <QDateTime>
@@ -71,6 +72,8 @@ struct AppState {
     std::array<QString, kGeneralCount> PendingValues;
     std::array<Resolution, kResolutionCount> ResolutionTable;
     std::array<PlayLogEntry, kPlayLogSlots> PlayLog;
+
+    PlayHistory History; // favourites, last plays and list choices of the per-user store
 
     // The clock of play times and the gaming window; tests replace it.
     std::function<QDateTime()> Clock;

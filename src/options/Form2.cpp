@@ -194,11 +194,11 @@ void Form2::DescribeControls()
 
     // Top row left to right, then the shown page from top to bottom. The input page keeps its own
     // order between the video and the machine page, so the chain is set in two runs around it.
-    const auto chain = [this](std::initializer_list<QWidget*> widgets) {
+    const auto chain = [](std::initializer_list<QWidget*> widgets) {
         QWidget* previous = nullptr;
         for (QWidget* w : widgets) {
             if (previous)
-                setTabOrder(previous, w);
+                QWidget::setTabOrder(previous, w);
             previous = w;
         }
     };

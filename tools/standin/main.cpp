@@ -71,6 +71,14 @@ int RunGame(int argc, char** argv, const StandinSettings& settings, const QStrin
         return settings.has(QStringLiteral("exit_code")) ? exitCode : 1;
     }
 
+    // What a real emulator prints while it plays, on both channels.
+    if (settings.has(QStringLiteral("game_stdout")))
+        WriteStdout(settings.value(QStringLiteral("game_stdout")).toUtf8() + '\n');
+    if (settings.has(QStringLiteral("game_stderr"))) {
+        std::fputs(settings.value(QStringLiteral("game_stderr")).toUtf8().append('\n').constData(), stderr);
+        std::fflush(stderr);
+    }
+
     if (settings.has(QStringLiteral("run_seconds")) &&
         !settings.value(QStringLiteral("run_seconds")).trimmed().isEmpty()) {
         bool ok = false;

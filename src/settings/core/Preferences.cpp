@@ -24,6 +24,12 @@ QString AddClamped(const QString& text, qint64 amount)
     return QString::number(qBound(kIntMin, LogNumber(text) + amount, kIntMax));
 }
 
+const QString& GeometryKey()
+{
+    static const QString key = QStringLiteral("MainWindow/Geometry");
+    return key;
+}
+
 } // namespace
 
 void SavePreferences(const AppState& state)
@@ -56,9 +62,14 @@ void SavePreferences(const AppState& state)
 
 void RecordGameRun(AppState& state, const QString& romName, const QDateTime& start)
 {
-    const qint64 seconds = start.secsTo(state.Now());
+    RecordGameRun(state, romName, start, state.Now());
+}
+
+bool RecordGameRun(AppState& state, const QString& romName, const QDateTime& start, const QDateTime& end)
+{
+    const qint64 seconds = start.secsTo(end);
     if (seconds <= 20)
-        return;
+        return false;
 
     int slot = 0;
     bool found = false;
@@ -75,6 +86,21 @@ void RecordGameRun(AppState& state, const QString& romName, const QDateTime& sta
         state.PlayLog[slot] =
             PlayLogEntry{romName, QStringLiteral("1"), QString::number(qMin(seconds, kIntMax))};
     SavePreferences(state);
+    return true;
+}
+
+void SaveWindowGeometry(const QByteArray& geometry)
+{
+    const QString app = QStringLiteral("Quorvantix UI");
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, app, app);
+    store.setValue(GeometryKey(), geometry);
+}
+
+QByteArray LoadWindowGeometry()
+{
+    const QString app = QStringLiteral("Quorvantix UI");
+    const QSettings store(QSettings::NativeFormat, QSettings::UserScope, app, app);
+    return store.value(GeometryKey()).toByteArray();
 }
 
 } // namespace qvx

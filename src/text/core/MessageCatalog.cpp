@@ -7,9 +7,17 @@ namespace qvx {
 
 namespace {
 
+// Three named members rather than an array, so the rows need no inner braces.
 struct CatalogRow {
     int id;
-    const char16_t* text[3]; // English, Spanish, Portuguese
+    const char16_t* english;
+    const char16_t* spanish;
+    const char16_t* portuguese;
+
+    constexpr const char16_t* text(quint8 language) const
+    {
+        return language == 0 ? english : language == 1 ? spanish : portuguese;
+    }
 };
 
 // Texts are kept exactly: leading, trailing and repeated blanks belong to them.
@@ -153,9 +161,23 @@ constexpr CatalogRow kCatalog[] = {
      u"Este arquivo não pode ser salvo: o arquivo de configuração não consegue manter o seu nome sem "
      u"alterações (aspas, uma quebra de linha ou outro texto especial). Renomeie-o ou escolha outro "
      u"arquivo."},
+    // Search, favourites, sort, last play and the command line.
+    {265, u"Search titles (Ctrl+F)", u"Buscar títulos (Ctrl+F)", u"Pesquisar títulos (Ctrl+F)"},
+    {266, u"Favourites", u"Favoritos", u"Favoritos"},
+    {267, u"Add to favourites", u"Añadir a favoritos", u"Adicionar aos favoritos"},
+    {268, u"Remove from favourites", u"Quitar de favoritos", u"Remover dos favoritos"},
+    {269, u"By title", u"Por título", u"Por título"},
+    {270, u"Most played", u"Más jugados", u"Mais jogados"},
+    {271, u"Longest played", u"Más tiempo jugados", u"Mais tempo jogados"},
+    {272, u"Recently played", u"Jugados recientemente", u"Jogados recentemente"},
+    {273, u"Last played: ", u"Última partida: ", u"Última partida: "},
+    {274, u"never", u"nunca", u"nunca"},
+    {275, u"Unknown ROM set: ", u"Conjunto de ROM desconocido: ", u"Conjunto de ROM desconhecido: "},
+    {276, u"ROM set not available: ", u"Conjunto de ROM no disponible: ", u"Conjunto de ROM indisponível: "},
+    {277, u"Sort order", u"Orden", u"Ordem"},
 };
 
-constexpr int kIdSlots = 256;
+constexpr int kIdSlots = 290;
 constexpr quint8 kNoRow = 0xFF;
 
 static_assert(std::size(kCatalog) < kNoRow, "row numbers must fit below the no-row marker");
@@ -185,7 +207,7 @@ QString LocalText(quint8 language, int id)
     if (row == kNoRow)
         return {};
     // The table is constant for the whole run, so the text can share its storage.
-    const char16_t* text = kCatalog[row].text[language];
+    const char16_t* text = kCatalog[row].text(language);
     return QString::fromRawData(reinterpret_cast<const QChar*>(text),
                                 static_cast<qsizetype>(std::char_traits<char16_t>::length(text)));
 }

@@ -1,0 +1,209 @@
+// The main window as a desktop application: keys every Linux application knows, exclusive language
+// entries, its size and position remembered, and titles sorted as readers of the language expect.
+#include "app/Form1.h"
+#include "app/Form3.h"
+#include "app/core/TitleOrder.h"
+#include "platform/MessageBox.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+
+using namespace qvx;
+
+namespace {
+
+// A program folder with the stand-in emulator listing the given games (all with a ROM archive).
+struct Launcher {
+    QTemporaryDir dir;
+    AppState state;
+    std::unique_ptr<Form1> window;
+    int ended = 0;
+
+    explicit Launcher(const QStringList& titles = {QStringLiteral("One Game")})
+    {
+        test::InstallStandIn(dir.path());
+        QStringList games;
+        for (int i = 0; i < titles.size(); ++i) {
+            games << QStringLiteral("rom%1|%2").arg(i).arg(titles[i]);
+            test::WriteFile(dir.filePath(QStringLiteral("roms/rom%1.zip").arg(i)), "zip");
+        }
+        qputenv("QVX_STANDIN_GAMES", games.join(QLatin1Char(';')).toUtf8());
+    }
+    Form1& start(quint8 language = 0)
+    {
+        if (language != 0)
+            test::WriteFile(
+                dir.filePath(QStringLiteral("Config/Quorvantix.ini")),
+                QStringLiteral(";Quorvantix UI\u00AE\r\n;QFELanguage=%1\r\n").arg(language).toUtf8());
+        state.ProgramFolder = dir.path();
+        window = std::make_unique<Form1>(state);
+        window->EndProgram = [this] { ++ended; };
+        window->Form_Load();
+        return *window;
+    }
+    QStringList listed() const
+    {
+        QStringList out;
+        for (int i = 0; i < window->lstGames->count(); ++i)
+            out << window->lstGames->item(i)->text();
+        return out;
+    }
+};
+
+} // namespace
+
+class DesktopWindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init()
+    {
+        test::UserStore().clear();
+        MessageBox::clearLastShown();
+    }
+    void cleanup()
+    {
+        test::CloseModalWindows();
+        test::ClearStandInSettings();
+    }
+
+    // Ctrl+Q ends the program as the close box does: the preferences and the geometry are stored.
+    void ctrlQClosesLikeTheCloseBox()
+    {
+        Launcher l;
+        Form1& w = l.start();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.mLang[2]->trigger();
+        QTest::keyClick(w.lstGames, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(l.ended, 1);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(test::UserStore().value(QStringLiteral("General/Language")).toString(), QStringLiteral("1"));
+        QVERIFY(!test::UserStore().value(QStringLiteral("MainWindow/Geometry")).toByteArray().isEmpty());
+    }
+
+    void f1OpensTheAboutBox()
+    {
+        Launcher l;
+        Form1& w = l.start();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        bool seen = false;
+        test::OnNextModal<Form3>([&seen](Form3& about) {
+            seen = true;
+            about.reject();
+        });
+        QTest::keyClick(w.lstGames, Qt::Key_F1);
+        QTRY_VERIFY(seen);
+        QCOMPARE(l.ended, 0);
+    }
+
+    // Radio items: always exactly one checked, also after choosing the checked one again.
+    void languageEntriesAreExclusive()
+    {
+        Launcher l;
+        Form1& w = l.start();
+        QActionGroup* group = w.mLang[0]->actionGroup();
+        QVERIFY(group);
+        QVERIFY(group->isExclusive());
+        for (int entry : {1, 1, 2, 0}) {
+            w.mLang[entry]->trigger();
+            for (int i = 0; i < 3; ++i) {
+                QCOMPARE(w.mLang[i]->actionGroup(), group);
+                QCOMPARE(w.mLang[i]->isChecked(), i == entry);
+            }
+        }
+    }
+
+    // The next start shows the window where and as large as the user left it.
+    void geometryIsRemembered()
+    {
+        const QRect placed(QPoint(140, 90), QSize(1010, 700));
+        {
+            Launcher l;
+            Form1& w = l.start();
+            w.setGeometry(placed);
+            QTRY_COMPARE(w.geometry(), placed);
+            w.close();
+        }
+        Launcher l;
+        Form1& w = l.start();
+        QCOMPARE(w.size(), placed.size());
+        QCOMPARE(w.geometry().topLeft(), placed.topLeft());
+    }
+
+    // Qt's own texts follow the launcher's language: the standard buttons of message boxes and the
+    // context menu of text boxes.
+    void qtTextsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QList<int>>("entries");  // Language menu entries chosen in turn
+        QTest::addColumn<QStringList>("buttons"); // Yes, No, Cancel
+        QTest::addColumn<QString>("undo");        // the text box's Undo entry
+        QTest::newRow("English") << QList<int>{0} << QStringList{"&Yes", "&No", "Cancel"} << "&Undo";
+        QTest::newRow("Portuguese") << QList<int>{1} << QStringList{"&Sim", "&Não", "Cancelar"}
+                                    << "&Desfazer";
+        QTest::newRow("Spanish") << QList<int>{2} << QStringList{"&Sí", "&No", "Cancelar"} << "&Deshacer";
+        QTest::newRow("Spanish, then English")
+            << QList<int>{2, 0} << QStringList{"&Yes", "&No", "Cancel"} << "&Undo";
+    }
+    void qtTextsFollowTheLanguage()
+    {
+        QFETCH(QList<int>, entries);
+        QFETCH(QStringList, buttons);
+        QFETCH(QString, undo);
+        Launcher l;
+        Form1& w = l.start();
+        for (int entry : entries)
+            w.mLang[entry]->trigger();
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        const QStringList shown{box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::No)->text(),
+                                box.button(QMessageBox::Cancel)->text()};
+        QCOMPARE(shown, buttons);
+        QLineEdit edit;
+        const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        QCOMPARE(menu->actions().first()->text().section(QLatin1Char('\t'), 0, 0), undo);
+    }
+
+    void titlesSortAsReadersExpect_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("catalogue");
+        QTest::addColumn<QStringList>("listed");
+        const QStringList mixed{"Zebra Run", "Éclair Attack", "eagle Eye",
+                                "Apple Jam", "Eagle eye",     "ångström"};
+        const QStringList sorted{"ångström",  "Apple Jam",     "eagle Eye",
+                                 "Eagle eye", "Éclair Attack", "Zebra Run"};
+        for (int language = 0; language < 3; ++language)
+            QTest::addRow("language %d", language) << language << mixed << sorted;
+        // Spanish sorts ñ as a letter of its own, after n.
+        QTest::newRow("Spanish ñ") << 1 << QStringList{"Ñandú Race", "Oasis", "Nube"}
+                                   << QStringList{"Nube", "Ñandú Race", "Oasis"};
+    }
+    void titlesSortAsReadersExpect()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, catalogue);
+        QFETCH(QStringList, listed);
+        Launcher l(catalogue);
+        l.start(quint8(language));
+        QCOMPARE(l.state.Language, quint8(language));
+        QCOMPARE(l.listed(), listed);
+        // The order itself: equal titles are neither before nor after each other.
+        const TitleOrder before{quint8(language)};
+        QVERIFY(!before(QStringLiteral("eagle Eye"), QStringLiteral("Eagle eye")));
+        QVERIFY(!before(QStringLiteral("Eagle eye"), QStringLiteral("eagle Eye")));
+        QVERIFY(before(QStringLiteral("Eagle"), QStringLiteral("Éclair")));
+        QVERIFY(before(QStringLiteral("Éclair"), QStringLiteral("Zebra")));
+    }
+};
+
+QVX_TEST_MAIN(DesktopWindowTest)
+#include "test_desktop_window.moc"
