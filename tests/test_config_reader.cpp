@@ -148,12 +148,13 @@ class ConfigReaderTest : public QObject {
     void twoHeadersOfOneGameGiveTwoSections()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
+        OptionsSession session;
         state.GameList = {GameEntry{QStringLiteral("Game One"), QStringLiteral("game1")}};
         ParseConfigText(state, Lines({QStringLiteral("[ game1 ]"), QStringLiteral("XResolution = 640"),
                                       QStringLiteral("[ game1 ]"), QStringLiteral("XResolution = 800")}));
         QCOMPARE(state.Settings.count(), 4);
-        state.ConfigTarget = 0;
-        QCOMPARE(GetEffectiveValue(state, 0), QStringLiteral("800"));
+        session.Target = 0;
+        QCOMPARE(GetEffectiveValue(state, session, 0), QStringLiteral("800"));
     }
 
     void headerWithoutClosingBracketStops()

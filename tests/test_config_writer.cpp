@@ -231,12 +231,13 @@ class ConfigWriterTest : public QObject {
         QCOMPARE(after.Settings[1].Name, QStringLiteral("Global"));
         QCOMPARE(after.Settings[1].InputMethod, quint8(2));
         for (int target = -1; target < games.size(); ++target) {
-            before.ConfigTarget = after.ConfigTarget = target < 0 ? kGlobalTarget : quint8(target);
+            OptionsSession beforeSession, afterSession;
+            beforeSession.Target = afterSession.Target = target < 0 ? kGlobalTarget : quint8(target);
             for (int i = 0; i < kEntryCount; ++i) {
-                const QString want = GetEffectiveValue(before, quint8(i));
-                QVERIFY2(GetEffectiveValue(after, quint8(i)) == want,
+                const QString want = GetEffectiveValue(before, beforeSession, quint8(i));
+                QVERIFY2(GetEffectiveValue(after, afterSession, quint8(i)) == want,
                          qPrintable(QStringLiteral("target %1 entry %2").arg(target).arg(i)));
-                QCOMPARE(after.WorkingValues[i], before.WorkingValues[i]);
+                QCOMPARE(afterSession.WorkingValues[i], beforeSession.WorkingValues[i]);
             }
         }
         QCOMPARE(after.RomPaths, before.RomPaths);

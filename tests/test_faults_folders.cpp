@@ -46,8 +46,7 @@ class FaultsFoldersTest : public QObject {
         RestoreDefaultInputs(state);
         state.EmulatorVersion = QStringLiteral("0.3a");
         QWidget owner;
-        state.ConfigTarget = kGlobalTarget;
-        auto dialog = std::make_unique<Form2>(state, &owner);
+        auto dialog = std::make_unique<Form2>(state, kGlobalTarget, &owner);
         dialog->show();
         dialog->findChild<QToolButton*>(QStringLiteral("optOPT4"))->click();
 

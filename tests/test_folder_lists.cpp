@@ -41,8 +41,7 @@ struct Fixture {
 
     Form2& open(quint8 target = kGlobalTarget)
     {
-        state.ConfigTarget = target;
-        dialog = std::make_unique<Form2>(state, &owner);
+        dialog = std::make_unique<Form2>(state, target, &owner);
         dialog->show();
         dialog->findChild<QToolButton*>(QStringLiteral("optOPT4"))->click();
         return *dialog;

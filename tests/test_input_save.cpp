@@ -78,11 +78,10 @@ class InputSaveTest : public QObject {
     {
         QTemporaryDir dir;
         AppState state = FirstRunState(dir.path());
-        state.ConfigTarget = kGlobalTarget;
         QWidget mainWindow;
         mainWindow.resize(900, 700);
         mainWindow.show();
-        Form2 options(state, &mainWindow);
+        Form2 options(state, kGlobalTarget, &mainWindow);
         options.show();
         QTest::mouseClick(options.findChild<QToolButton*>(QStringLiteral("optOPT2")), Qt::LeftButton);
         auto* page = options.findChild<InputPage*>();
@@ -124,7 +123,7 @@ class InputSaveTest : public QObject {
         QTest::mouseClick(page->optTypeInputs[1], Qt::LeftButton);
         MessageBox::setNextAnswer(QMessageBox::Yes);
         DoubleClickCell(page->lstInput[1], RowOf(page->lstInput[0], QStringLiteral("AutoTrigger")));
-        QCOMPARE(state.WorkingValues[126], QStringLiteral("1"));
+        QCOMPARE(options.session().WorkingValues[126], QStringLiteral("1"));
 
         MessageBox::clearLastShown();
         QTest::mouseClick(options.findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
@@ -149,7 +148,7 @@ class InputSaveTest : public QObject {
         // The writer leaves out inputs that have no assignment by default either.
         const QString none = QStringLiteral("\"NONE\"");
         for (int i = kFirstInput; i < kEntryCount; ++i) {
-            const QString saved = state.WorkingValues[i];
+            const QString saved = options.session().WorkingValues[i];
             const bool leftOut = saved == none && state.Settings[0].Entries[i].Value == none;
             QCOMPARE(reread.Settings[1].Entries[i].Value, leftOut ? QString() : saved);
         }
@@ -168,11 +167,10 @@ class InputSaveTest : public QObject {
             Quoted(QStringLiteral("KEY1_S,JOY1_BUTTON2,MOUSE1_RIGHT_BUTTON"));
         state.Settings[1].Entries[31].Value = Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1"));
         const SettingsSection before = state.Settings[1];
-        state.ConfigTarget = 0;
         QWidget mainWindow;
         mainWindow.resize(900, 700);
         mainWindow.show();
-        Form2 options(state, &mainWindow);
+        Form2 options(state, 0, &mainWindow);
         options.show();
         // A game without a section of its own is shown with DirectInput.
         QCOMPARE(options.findChild<InputPage*>()->inputMethod(), int(DirectInputMethod));
@@ -207,11 +205,10 @@ class InputSaveTest : public QObject {
         state.Settings[1].Entries[30].Value = Quoted(QStringLiteral("KEY2_HOME,JOY1_BUTTON9"));
         state.Settings[1].Entries[31].Value = Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1"));
         state.Settings[1].Entries[32].Value = Quoted(QStringLiteral("KEY2_5"));
-        state.ConfigTarget = kGlobalTarget;
         QWidget mainWindow;
         mainWindow.resize(900, 700);
         mainWindow.show();
-        Form2 options(state, &mainWindow);
+        Form2 options(state, kGlobalTarget, &mainWindow);
         options.show();
         QTest::mouseClick(options.findChild<QToolButton*>(QStringLiteral("optOPT2")), Qt::LeftButton);
         auto* page = options.findChild<InputPage*>();
@@ -226,9 +223,9 @@ class InputSaveTest : public QObject {
         QTest::keyClick(page->lstInput[1], Qt::Key_Delete);
         QVERIFY(test::PickName(page->cmbInputType, QStringLiteral("Raw Input")));
         QCOMPARE(page->lstInput[1]->item(start1)->text(), QStringLiteral("KEY2_HOME"));
-        QCOMPARE(state.WorkingValues[30], Quoted(QStringLiteral("KEY2_HOME,JOY1_BUTTON9")));
-        QCOMPARE(state.WorkingValues[31], Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1")));
-        QCOMPARE(state.WorkingValues[32], Quoted(QStringLiteral("NONE")));
+        QCOMPARE(options.session().WorkingValues[30], Quoted(QStringLiteral("KEY2_HOME,JOY1_BUTTON9")));
+        QCOMPARE(options.session().WorkingValues[31], Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1")));
+        QCOMPARE(options.session().WorkingValues[32], Quoted(QStringLiteral("NONE")));
 
         QTest::mouseClick(options.findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
         QCOMPARE(options.result(), int(QDialog::Accepted));
@@ -245,11 +242,10 @@ class InputSaveTest : public QObject {
         QTemporaryDir dir;
         AppState state = FirstRunState(dir.path());
         state.Settings[1].Entries[31].Value = Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1"));
-        state.ConfigTarget = kGlobalTarget;
         QWidget mainWindow;
         mainWindow.resize(900, 700);
         mainWindow.show();
-        Form2 options(state, &mainWindow);
+        Form2 options(state, kGlobalTarget, &mainWindow);
         options.show();
         QTest::mouseClick(options.findChild<QToolButton*>(QStringLiteral("optOPT2")), Qt::LeftButton);
         auto* page = options.findChild<InputPage*>();
@@ -264,13 +260,12 @@ class InputSaveTest : public QObject {
     {
         QTemporaryDir dir;
         AppState state = FirstRunState(dir.path());
-        state.ConfigTarget = kGlobalTarget;
         state.Settings[1].Entries[30].Value = Quoted(QStringLiteral("KEY_Z"));
         state.Settings[1].Entries[126].Value = QStringLiteral("1");
         QWidget mainWindow;
         mainWindow.resize(900, 700);
         mainWindow.show();
-        Form2 options(state, &mainWindow);
+        Form2 options(state, kGlobalTarget, &mainWindow);
         options.show();
         QTest::mouseClick(options.findChild<QToolButton*>(QStringLiteral("optOPT2")), Qt::LeftButton);
         auto* page = options.findChild<InputPage*>();

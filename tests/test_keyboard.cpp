@@ -194,8 +194,7 @@ class KeyboardTest : public QObject {
         QFETCH(QStringList, expected);
         Program program;
         Form1& window = program.start();
-        program.state.ConfigTarget = kGlobalTarget;
-        Form2 dialog(program.state, &window);
+        Form2 dialog(program.state, kGlobalTarget, &window);
         dialog.show();
         dialog.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -285,10 +284,10 @@ class KeyboardTest : public QObject {
         QFETCH(QString, window);
         Program program;
         Form1& main = program.start();
-        program.state.ConfigTarget = kGlobalTarget;
+        OptionsSession session; // the advanced options' own opening of the options dialog
         std::unique_ptr<QDialog> dialog;
         if (window == QLatin1String("Form2"))
-            dialog = std::make_unique<Form2>(program.state, &main);
+            dialog = std::make_unique<Form2>(program.state, kGlobalTarget, &main);
         else if (window == QLatin1String("Form3"))
             dialog = std::make_unique<Form3>(program.state, main.windowIcon(), &main);
         else if (window == QLatin1String("Form4"))
@@ -297,15 +296,15 @@ class KeyboardTest : public QObject {
         else if (window == QLatin1String("frmInput2"))
             dialog = std::make_unique<frmInput2>(program.state, &main);
         else
-            dialog = std::make_unique<frmFF>(program.state, quint8(0), &main);
-        const auto pendingBefore = program.state.PendingValues;
+            dialog = std::make_unique<frmFF>(program.state, session, quint8(0), &main);
+        const auto pendingBefore = session.PendingValues;
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         QWidget* target = dialog->focusWidget() ? dialog->focusWidget() : dialog.get();
         QTest::keyClick(target, Qt::Key_Escape);
         QTRY_VERIFY(!dialog->isVisible());
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
-        QVERIFY(program.state.PendingValues == pendingBefore);
+        QVERIFY(session.PendingValues == pendingBefore);
         QVERIFY(!QFile::exists(program.state.Path(QStringLiteral("Config/Quorvantix.ini"))));
     }
 
@@ -313,8 +312,7 @@ class KeyboardTest : public QObject {
     {
         Program program;
         Form1& main = program.start();
-        program.state.ConfigTarget = kGlobalTarget;
-        Form2 dialog(program.state, &main);
+        Form2 dialog(program.state, kGlobalTarget, &main);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* check = dialog.findChild<QAbstractButton*>(QStringLiteral("chkFullscreen"));
@@ -359,8 +357,7 @@ class KeyboardTest : public QObject {
         for (const char key : {'E', 'S'}) {
             Program program;
             Form1& main = program.start();
-            program.state.ConfigTarget = kGlobalTarget;
-            Form2 dialog(program.state, &main);
+            Form2 dialog(program.state, kGlobalTarget, &main);
             dialog.show();
             dialog.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -387,11 +384,12 @@ class KeyboardTest : public QObject {
         QFETCH(int, language);
         Program program;
         Form1& main = program.start(quint8(language));
+        OptionsSession session;
         std::unique_ptr<QWidget> shown;
         QWidget* checked = &main;
         if (window.startsWith(QLatin1String("Form2"))) {
-            program.state.ConfigTarget = window.endsWith(QLatin1String("game")) ? 0 : kGlobalTarget;
-            shown = std::make_unique<Form2>(program.state, &main);
+            shown = std::make_unique<Form2>(
+                program.state, window.endsWith(QLatin1String("game")) ? 0 : kGlobalTarget, &main);
         } else if (window == QLatin1String("Form3")) {
             shown = std::make_unique<Form3>(program.state, main.windowIcon(), &main);
         } else if (window == QLatin1String("Form4")) {
@@ -400,7 +398,7 @@ class KeyboardTest : public QObject {
         } else if (window == QLatin1String("frmInput2")) {
             shown = std::make_unique<frmInput2>(program.state, &main);
         } else if (window == QLatin1String("frmFF")) {
-            shown = std::make_unique<frmFF>(program.state, quint8(0), &main);
+            shown = std::make_unique<frmFF>(program.state, session, quint8(0), &main);
         } else if (window == QLatin1String("frmGaming")) {
             shown = std::make_unique<frmGaming>(program.state, LaunchData{}, QStringLiteral("Amber Quay"),
                                                 QPixmap(), &main);

@@ -240,8 +240,7 @@ class LayoutFitTest : public QObject {
         QFETCH(bool, global);
         Program program;
         Form1& window = program.start(quint8(language));
-        program.state.ConfigTarget = global ? kGlobalTarget : 1;
-        Form2 dialog(program.state, &window);
+        Form2 dialog(program.state, global ? kGlobalTarget : 1, &window);
         ShowAndSettle(dialog);
         for (int page = 0; page < 5; ++page) {
             auto* button = dialog.findChild<QToolButton*>(QStringLiteral("optOPT%1").arg(page));
@@ -292,7 +291,8 @@ class LayoutFitTest : public QObject {
         QFETCH(int, method);
         Program program;
         Form1& window = program.start(quint8(language));
-        frmFF dialog(program.state, quint8(method), &window);
+        OptionsSession session;
+        frmFF dialog(program.state, session, quint8(method), &window);
         ShowAndSettle(dialog);
         int panels = 0;
         for (int panel = 0; panel < 3; ++panel) {

@@ -242,12 +242,13 @@ class MainWindowTest : public QObject {
         w.lstGames->setCurrentRow(1);
         bool options = false;
         bool gaming = false;
-        CloseNextDialog<Form2>(options);
+        int target = -1;
+        CloseNextDialog<Form2>(options, [&target](Form2& dialog) { target = dialog.session().Target; });
         CloseNextDialog<frmGaming>(gaming);
         QTest::keyClick(w.cmdConfGame, Qt::Key_Return);
         QTRY_VERIFY(options);
         QVERIFY(!gaming);
-        QCOMPARE(l.state.ConfigTarget, quint8(1));
+        QCOMPARE(target, 1);
     }
 
     void globalOptionsSaveRescansTheFolders()
@@ -260,7 +261,7 @@ class MainWindowTest : public QObject {
         bool seen = false;
         const QString zip = l.dir.path() + "/ROMs/one.zip";
         test::OnNextModal<Form2>([&](Form2& dialog) {
-            QCOMPARE(l.state.ConfigTarget, quint8(254));
+            QCOMPARE(dialog.session().Target, quint8(254));
             test::WriteFile(zip, "zip");
             seen = true;
             dialog.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();

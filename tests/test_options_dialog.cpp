@@ -59,8 +59,7 @@ struct Fixture {
 
     Form2& open(quint8 target = kGlobalTarget)
     {
-        state.ConfigTarget = target;
-        dialog = std::make_unique<Form2>(state, &owner);
+        dialog = std::make_unique<Form2>(state, target, &owner);
         dialog->show();
         return *dialog;
     }
@@ -781,9 +780,6 @@ class OptionsDialogTest : public QObject {
         f.state.Settings[a].Entries[16].Value = QStringLiteral("1");
         f.state.Settings[a].Entries[24].Value = QStringLiteral("40");
         f.setGlobal("InputKeySensitivity", QStringLiteral("30"));
-        // Left over from an advanced options window of an earlier opening that was not saved.
-        f.state.PendingValues[17] = QStringLiteral("150");
-        f.state.WorkingValues[17] = QStringLiteral("0");
 
         f.open(0);
         f.save();
@@ -807,7 +803,7 @@ class OptionsDialogTest : public QObject {
         // What the advanced options window leaves after opening is stored when it differs.
         Fixture f;
         f.open();
-        f.state.PendingValues[16] = QStringLiteral("1");
+        f.dialog->session().PendingValues[16] = QStringLiteral("1");
         f.save();
         QCOMPARE(f.global("ForceFeedback"), QStringLiteral("1"));
     }
@@ -927,10 +923,11 @@ class OptionsDialogTest : public QObject {
         Fixture f;
         f.setGlobal("Crosshairs", QStringLiteral("1"));
         f.open();
-        QCOMPARE(f.state.WorkingValues[kCrosshairs], QStringLiteral("1"));
-        QCOMPARE(f.state.WorkingValues[30], QStringLiteral("\"KEY_1,JOY1_BUTTON9\""));
-        f.state.WorkingValues[30] = QStringLiteral("\"KEY_9\"");
-        f.state.WorkingValues[kCrosshairs] = QStringLiteral("0");
+        OptionsSession& session = f.dialog->session();
+        QCOMPARE(session.WorkingValues[kCrosshairs], QStringLiteral("1"));
+        QCOMPARE(session.WorkingValues[30], QStringLiteral("\"KEY_1,JOY1_BUTTON9\""));
+        session.WorkingValues[30] = QStringLiteral("\"KEY_9\"");
+        session.WorkingValues[kCrosshairs] = QStringLiteral("0");
         f.save();
         QCOMPARE(f.state.Settings[1].Entries[30].Value, QStringLiteral("\"KEY_9\""));
         QCOMPARE(f.global("Crosshairs"), QStringLiteral("0"));
@@ -940,20 +937,21 @@ class OptionsDialogTest : public QObject {
     {
         // Save's comparison without a window: only differing values become the game's own.
         Fixture f;
-        f.state.ConfigTarget = 0;
+        OptionsSession session;
+        session.Target = 0;
         for (int i = 0; i < kGeneralCount; ++i) {
-            f.state.WorkingValues[i] = QStringLiteral("w");
-            f.state.PendingValues[i] = QStringLiteral("w");
+            session.WorkingValues[i] = QStringLiteral("w");
+            session.PendingValues[i] = QStringLiteral("w");
         }
-        f.state.PendingValues[5] = QStringLiteral("W");
-        f.state.PendingValues[kCrosshairs] = QStringLiteral("x");
-        const int target = StorePendingValues(f.state, 2);
+        session.PendingValues[5] = QStringLiteral("W");
+        session.PendingValues[kCrosshairs] = QStringLiteral("x");
+        const int target = StorePendingValues(f.state, session, 2);
         QCOMPARE(target, 2);
         QCOMPARE(f.state.Settings[2].Entries[5].Value, QStringLiteral("W"));
         QCOMPARE(f.state.Settings[2].Entries[4].Value, QString());
         QCOMPARE(f.state.Settings[2].Entries[kCrosshairs].Value, QString());
         QCOMPARE(f.state.Settings[2].InputMethod, quint8(2));
-        StorePendingValues(f.state, -1); // an unknown method keeps the section's
+        StorePendingValues(f.state, session, -1); // an unknown method keeps the section's
         QCOMPARE(f.state.Settings[2].InputMethod, quint8(2));
     }
 

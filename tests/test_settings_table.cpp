@@ -81,28 +81,29 @@ class SettingsTableTest : public QObject {
     void effectiveValueFollowsDefaultGlobalGame()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
+        OptionsSession session;
         state.GameList = {GameEntry{QStringLiteral("Game"), QStringLiteral("game1")},
                           GameEntry{QStringLiteral("Other"), QStringLiteral("Game1")}};
-        state.ConfigTarget = kGlobalTarget;
-        QCOMPARE(GetEffectiveValue(state, 0), QStringLiteral("496"));
+        session.Target = kGlobalTarget;
+        QCOMPARE(GetEffectiveValue(state, session, 0), QStringLiteral("496"));
         state.Settings[1].Entries[0].Value = QStringLiteral("640");
-        QCOMPARE(GetEffectiveValue(state, 0), QStringLiteral("640"));
+        QCOMPARE(GetEffectiveValue(state, session, 0), QStringLiteral("640"));
 
         const int s = state.Settings.AppendSection(QStringLiteral("game1"));
         state.Settings[s].Entries[0].Value = QStringLiteral("800");
-        state.ConfigTarget = 0;
-        QCOMPARE(GetEffectiveValue(state, 0), QStringLiteral("800"));
-        QCOMPARE(state.WorkingValues[0], QStringLiteral("640"));
+        session.Target = 0;
+        QCOMPARE(GetEffectiveValue(state, session, 0), QStringLiteral("800"));
+        QCOMPARE(session.WorkingValues[0], QStringLiteral("640"));
         // An empty game value does not hide the global one.
-        QCOMPARE(GetEffectiveValue(state, 1), QStringLiteral("384"));
+        QCOMPARE(GetEffectiveValue(state, session, 1), QStringLiteral("384"));
         // Section names match with letter case.
-        state.ConfigTarget = 1;
-        QCOMPARE(GetEffectiveValue(state, 0), QStringLiteral("640"));
+        session.Target = 1;
+        QCOMPARE(GetEffectiveValue(state, session, 0), QStringLiteral("640"));
         // Two sections of one name: the later one wins.
-        state.ConfigTarget = 0;
+        session.Target = 0;
         const int s2 = state.Settings.AppendSection(QStringLiteral("game1"));
         state.Settings[s2].Entries[0].Value = QStringLiteral("1024");
-        QCOMPARE(GetEffectiveValue(state, 0), QStringLiteral("1024"));
+        QCOMPARE(GetEffectiveValue(state, session, 0), QStringLiteral("1024"));
     }
 
     void restoreDefaultInputsLeavesGeneralSettings()

@@ -592,15 +592,13 @@ void Form1::cmdConfGame_Click()
     const int game = selectedGame();
     if (game < 0)
         return;
-    m_state.ConfigTarget = static_cast<quint8>(game);
-    Form2 dialog(m_state, this); // places itself over this window
+    Form2 dialog(m_state, static_cast<quint8>(game), this); // places itself over this window
     dialog.exec();
 }
 
 void Form1::mConfig_Click()
 {
-    m_state.ConfigTarget = kGlobalTarget;
-    Form2 dialog(m_state, this); // places itself over this window
+    Form2 dialog(m_state, kGlobalTarget, this); // places itself over this window
     dialog.exec();
     if (dialog.settingsChanged()) {
         ScanRomFolders(m_state);

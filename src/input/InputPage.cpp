@@ -23,8 +23,8 @@
 
 namespace qvx {
 
-InputPage::InputPage(AppState& state, QWidget* mainWindow, QWidget* parent)
-    : QWidget(parent), m_state(state), m_mainWindow(mainWindow)
+InputPage::InputPage(AppState& state, OptionsSession& session, QWidget* mainWindow, QWidget* parent)
+    : QWidget(parent), m_state(state), m_session(session), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("InputPage"));
     CreateLayout();
@@ -205,7 +205,7 @@ void InputPage::FillInputList()
     m_syncing = true;
     for (QListWidget* list : lstInput)
         list->clear();
-    const QVector<InputRow> rows = InputRows(m_state, selectedGroup(), selectedPlayer());
+    const QVector<InputRow> rows = InputRows(m_state, m_session, selectedGroup(), selectedPlayer());
     for (const InputRow& row : rows) {
         auto* action = new QListWidgetItem(row.Action, lstInput[0]);
         action->setData(Qt::UserRole, row.Index);
@@ -219,18 +219,18 @@ void InputPage::FillInputList()
 
 void InputPage::BeginOpening()
 {
-    BeginInputOpening(m_opening, m_state);
+    BeginInputOpening(m_opening, m_session);
 }
 
 void InputPage::SettleInputsForSave()
 {
-    qvx::SettleInputsForSave(m_state, m_opening, cmbInputType->currentIndex());
+    qvx::SettleInputsForSave(m_state, m_session, m_opening, cmbInputType->currentIndex());
 }
 
 void InputPage::cmbInputType_Click()
 {
     const int index = cmbInputType->currentIndex();
-    ApplyInputMethod(m_state, m_opening, index);
+    ApplyInputMethod(m_state, m_session, m_opening, index);
     if (index >= 0)
         m_state.Settings[0].InputMethod = static_cast<quint8>(index);
     FillInputList();
@@ -319,13 +319,13 @@ void InputPage::SetCell(int column, int row, const QString& text)
     cell->setText(text);
     cell->setToolTip(text);
     if (option && IsOptionText(text)) {
-        m_state.WorkingValues[settingIndex] = text;
+        m_session.WorkingValues[settingIndex] = text;
         return;
     }
     InputCells cells;
     for (int c = 0; c < 3; ++c)
         cells[c] = lstInput[c + 1]->item(row)->text();
-    m_state.WorkingValues[settingIndex] = JoinInputCells(cells);
+    m_session.WorkingValues[settingIndex] = JoinInputCells(cells);
 }
 
 void InputPage::lstInput_KeyDown(int index, int keyCode)
@@ -384,22 +384,22 @@ void InputPage::lblLoadDefaults_Click()
     RestoreDefaultInputs(m_state);
     const SettingsSection& global = m_state.Settings[1];
     for (int i = kCrosshairs; i < kEntryCount; ++i)
-        m_state.WorkingValues[i] = global.Entries[i].Value;
+        m_session.WorkingValues[i] = global.Entries[i].Value;
     // Without a global value these keep what the dialog's loading found, so Crosshairs stays a bare number
     // and Save still compares Vsync against its inherited value.
     if (global.Entries[kCrosshairs].Value.isEmpty())
-        m_state.WorkingValues[kCrosshairs] = GetEffectiveValue(m_state, kCrosshairs);
+        m_session.WorkingValues[kCrosshairs] = GetEffectiveValue(m_state, m_session, kCrosshairs);
     if (global.Entries[kVsync].Value.isEmpty())
-        GetEffectiveValue(m_state, kVsync);
+        GetEffectiveValue(m_state, m_session, kVsync);
     if (cmbInputType->currentIndex() == RawInputMethod)
-        ToDeviceInputNames(m_state);
-    RebaseInputOpening(m_opening, m_state);
+        ToDeviceInputNames(m_state, m_session);
+    RebaseInputOpening(m_opening, m_session);
     FillInputList();
 }
 
 void InputPage::lblAdvOpts_Click()
 {
-    frmFF dialog(m_state, static_cast<quint8>(qMax(0, cmbInputType->currentIndex())), window());
+    frmFF dialog(m_state, m_session, static_cast<quint8>(qMax(0, cmbInputType->currentIndex())), window());
     CenterOverMainWindow(dialog, m_mainWindow ? *m_mainWindow : *window());
     dialog.exec();
 }

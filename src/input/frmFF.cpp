@@ -140,7 +140,8 @@ int ValueAsInteger(const QString& text, int fallback)
 
 } // namespace
 
-frmFF::frmFF(AppState& state, quint8 inputMethod, QWidget* owner) : QDialog(owner), m_state(state)
+frmFF::frmFF(AppState& state, OptionsSession& session, quint8 inputMethod, QWidget* owner)
+    : QDialog(owner), m_state(state), m_session(session)
 {
     setObjectName(QStringLiteral("frmFF"));
     setModal(true);
@@ -313,7 +314,7 @@ void frmFF::Form_Load()
     const int ff = m_method != 0 ? 1 : 0;
     const qint16 ffIndex = FindSettingIndex(m_state, QString::fromLatin1(kForceFeedback));
     if (ffIndex >= 0)
-        chkFF[ff]->setChecked(ValueAsInteger(GetEffectiveValue(m_state, quint8(ffIndex)), 0) == 1);
+        chkFF[ff]->setChecked(ValueAsInteger(GetEffectiveValue(m_state, m_session, quint8(ffIndex)), 0) == 1);
     for (int i : ForceSliders(m_method))
         LoadSlider(i);
     for (int i : kKeyMouseSliders)
@@ -327,7 +328,7 @@ void frmFF::LoadSlider(int index)
     if (setting < 0)
         return;
     // A hand-edited value outside the range or not a number is shown at the nearest end; nothing is stored.
-    const int value = ValueAsInteger(GetEffectiveValue(m_state, quint8(setting)), slider.Minimum);
+    const int value = ValueAsInteger(GetEffectiveValue(m_state, m_session, quint8(setting)), slider.Minimum);
     barraD[index]->setValue(qBound(slider.Minimum, value, slider.Maximum));
     barraD_Change(index);
 }
@@ -364,7 +365,7 @@ void frmFF::StorePending(const char* name, const QString& value)
 {
     const qint16 index = FindSettingIndex(m_state, QString::fromLatin1(name));
     if (index >= 0 && index < kGeneralCount)
-        m_state.PendingValues[index] = value;
+        m_session.PendingValues[index] = value;
 }
 
 void frmFF::StoreSlider(int index)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppState.h"
+#include "model/OptionsSession.h"
 
 #include <QDialog>
 #include <array>
@@ -15,12 +15,12 @@ class QToolButton;
 namespace qvx {
 
 // Advanced options: force feedback of the chosen input system, keyboard and mouse tuning.
-// OK leaves the values in PendingValues; the options dialog's Save stores them.
+// OK leaves the values in the session's PendingValues; the options dialog's Save stores them.
 class frmFF : public QDialog {
     Q_OBJECT
   public:
     // inputMethod: 0 DirectInput, 1 XInput, 2 RawInput; another value shows DirectInput's panel.
-    frmFF(AppState& state, quint8 inputMethod, QWidget* owner);
+    frmFF(AppState& state, OptionsSession& session, quint8 inputMethod, QWidget* owner);
 
     // The input method whose force feedback the dialog shows, 0..2.
     quint8 inputMethod() const { return m_method; }
@@ -55,6 +55,7 @@ class frmFF : public QDialog {
     void btnCancel_Click();
 
     AppState& m_state;
+    OptionsSession& m_session;
     quint8 m_method = 0;
 };
 

@@ -66,10 +66,7 @@ struct AppState {
 
     quint8 GameListPref = 0; // 0 all games, 1 only available
     quint8 Language = 0;     // 0 English, 1 Spanish, 2 Portuguese
-    quint8 ConfigTarget = kGlobalTarget;
 
-    std::array<QString, kEntryCount> WorkingValues;
-    std::array<QString, kGeneralCount> PendingValues;
     std::array<Resolution, kResolutionCount> ResolutionTable;
     std::array<PlayLogEntry, kPlayLogSlots> PlayLog;
 

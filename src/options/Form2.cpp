@@ -69,8 +69,8 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text)
 
 } // namespace
 
-Form2::Form2(AppState& state, QWidget* mainWindow)
-    : QDialog(mainWindow), m_state(state), m_mainWindow(mainWindow)
+Form2::Form2(AppState& state, quint8 target, QWidget* mainWindow)
+    : QDialog(mainWindow), m_state(state), m_session{target, {}, {}}, m_mainWindow(mainWindow)
 {
     InitOptionsResources();
     setObjectName(QStringLiteral("Form2"));
@@ -153,7 +153,7 @@ void Form2::BuildFrame()
         auto* layout = new QVBoxLayout(frame);
         if (i == 2) {
             layout->setContentsMargins(0, 0, 0, 0);
-            inputPage = new InputPage(m_state, m_mainWindow, frame);
+            inputPage = new InputPage(m_state, m_session, m_mainWindow, frame);
             layout->addWidget(inputPage);
         } else {
             contents[i]->setParent(frame);
@@ -404,8 +404,8 @@ void Form2::Form_Load()
 {
     // Entries the dialog does not show itself (force feedback, input tuning) start as the
     // target's own values, so Save never stores what an earlier opening or another game left.
-    SyncPendingWithTarget(m_state, 0, kCrosshairs - 1);
-    SyncPendingWithTarget(m_state, kVsync, kVsync);
+    SyncPendingWithTarget(m_state, m_session, 0, kCrosshairs - 1);
+    SyncPendingWithTarget(m_state, m_session, kVsync, kVsync);
     m_shown.reset();
 
     if (!FillControls())
@@ -419,7 +419,7 @@ QString Form2::EffectiveValue(const char* name)
     const qint16 index = FindSettingIndex(m_state, QString::fromLatin1(name));
     if (index < 0)
         return {};
-    return GetEffectiveValue(m_state, static_cast<quint8>(index));
+    return GetEffectiveValue(m_state, m_session, static_cast<quint8>(index));
 }
 
 void Form2::MarkShown(const char* name)
@@ -462,9 +462,9 @@ bool Form2::FillControls()
     }
     // 2. and 3. The input page's working copy.
     for (int i = kFirstInput; i < kEntryCount; ++i)
-        m_state.WorkingValues[i] = m_state.Settings[1].Entries[i].Value;
+        m_session.WorkingValues[i] = m_state.Settings[1].Entries[i].Value;
     const QString crosshairs = EffectiveValue("Crosshairs");
-    m_state.WorkingValues[kCrosshairs] = crosshairs;
+    m_session.WorkingValues[kCrosshairs] = crosshairs;
     inputPage->BeginOpening();
 
     // 4. Check boxes and sliders; each setter fires its change rule. A value a control cannot show
@@ -521,12 +521,12 @@ void Form2::ApplyVersionGate()
 
 void Form2::ApplyGameMode()
 {
-    if (m_state.ConfigTarget == kGlobalTarget) {
+    if (m_session.Target == kGlobalTarget) {
         setWindowTitle(LocalText(m_state.Language, 125));
         inputPage->selectInputMethod(m_state.Settings[1].InputMethod);
         return;
     }
-    const GameEntry& game = m_state.GameList[m_state.ConfigTarget];
+    const GameEntry& game = m_state.GameList[m_session.Target];
     setWindowTitle(LocalText(m_state.Language, 170) + game.Title);
     // Hidden from the row layout, the buttons after it close the gap.
     optOPT[2]->hide();
@@ -694,7 +694,7 @@ void Form2::CollectPendingValues()
     const ControlValueSet values = ControlValues();
     for (int i = 0; i < kGeneralCount; ++i) {
         if (values[i] && (m_shown.test(static_cast<size_t>(i)) || values[i] != m_valuesAtOpen[i]))
-            m_state.PendingValues[i] = *values[i];
+            m_session.PendingValues[i] = *values[i];
     }
     StoreFolderLists();
 }
@@ -716,7 +716,7 @@ void Form2::cmdSave_Click()
     CollectPendingValues();
     const int inputMethod = inputPage->inputMethod();
     inputPage->SettleInputsForSave();
-    if (StorePendingValues(m_state, inputMethod) < 0) {
+    if (StorePendingValues(m_state, m_session, inputMethod) < 0) {
         MessageBox::show(this, QStringLiteral("Error"),
                          QStringLiteral("There is no room for the settings of another game."),
                          QMessageBox::Critical, QMessageBox::Ok);
@@ -741,7 +741,7 @@ void Form2::lblGameDef_Click()
         return;
     if (m_state.Settings.lastIndex() < 2)
         return;
-    RemoveGameSection(m_state.Settings, m_state.GameList[m_state.ConfigTarget].RomName);
+    RemoveGameSection(m_state.Settings, m_state.GameList[m_session.Target].RomName);
     WriteSettingsFiles();
     accept();
 }

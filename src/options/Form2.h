@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppState.h"
+#include "model/OptionsSession.h"
 
 #include <QDialog>
 #include <array>
@@ -25,15 +25,20 @@ namespace qvx {
 class LinkLabel;
 class InputPage;
 
-// The options dialog, for the global settings (ConfigTarget 254) or one game's.
+// The options dialog, for the global settings (target kGlobalTarget) or one game's (its index in
+// GameList). Each opening works on a session of its own.
 class Form2 : public QDialog {
     Q_OBJECT
   public:
-    Form2(AppState& state, QWidget* mainWindow);
+    Form2(AppState& state, quint8 target, QWidget* mainWindow);
     ~Form2() override;
 
     // The result of this opening: true once Save stored the settings.
     bool settingsChanged() const { return m_settingsChanged; }
+    // What this opening works on: its target, the inherited and the pending values. Its pages and
+    // child dialogs change it; so may whoever stands in for them.
+    const OptionsSession& session() const { return m_session; }
+    OptionsSession& session() { return m_session; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,6 +97,7 @@ class Form2 : public QDialog {
     void EnableDialogControls(bool enable);
 
     AppState& m_state;
+    OptionsSession m_session;
     QWidget* m_mainWindow;
     bool m_settingsChanged = false;
 

@@ -56,19 +56,19 @@ void StoreFolderList(FolderSlots& folderSlots, const QStringList& items)
         folderSlots[kFirstUserSlot + j] = items.at(j);
 }
 
-void SyncPendingWithTarget(AppState& state, int first, int last)
+void SyncPendingWithTarget(const AppState& state, OptionsSession& session, int first, int last)
 {
     for (int i = first; i <= last; ++i)
-        state.PendingValues[i] = GetEffectiveValue(state, static_cast<quint8>(i));
+        session.PendingValues[i] = GetEffectiveValue(state, session, static_cast<quint8>(i));
 }
 
-int StorePendingValues(AppState& state, int inputMethod)
+int StorePendingValues(AppState& state, const OptionsSession& session, int inputMethod)
 {
     SettingsTable& table = state.Settings;
-    const bool global = state.ConfigTarget == kGlobalTarget;
+    const bool global = session.Target == kGlobalTarget;
     int target = 1;
     if (!global) {
-        const QString& rom = state.GameList[state.ConfigTarget].RomName;
+        const QString& rom = state.GameList[session.Target].RomName;
         target = table.FindLastGameSection(rom);
         if (target < 0)
             target = table.AppendSection(rom);
@@ -82,18 +82,18 @@ int StorePendingValues(AppState& state, int inputMethod)
     for (int i = 0; i < kGeneralCount; ++i) {
         if (i == kCrosshairs)
             continue;
-        if (state.PendingValues[i] != state.WorkingValues[i])
-            section.Entries[i].Value = state.PendingValues[i];
+        if (session.PendingValues[i] != session.WorkingValues[i])
+            section.Entries[i].Value = session.PendingValues[i];
         else if (!global)
             section.Entries[i].Value.clear();
     }
     if (global)
-        section.Entries[kCrosshairs].Value = state.WorkingValues[kCrosshairs];
+        section.Entries[kCrosshairs].Value = session.WorkingValues[kCrosshairs];
     else
         section.Entries[kCrosshairs].Value.clear();
 
     for (int i = kFirstInput; i < kEntryCount; ++i)
-        table[1].Entries[i].Value = state.WorkingValues[i];
+        table[1].Entries[i].Value = session.WorkingValues[i];
     return target;
 }
 

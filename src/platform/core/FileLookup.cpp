@@ -476,8 +476,8 @@ void FolderListingCache::prefetch(const std::vector<std::pair<FolderListingCache
     std::vector<Job> jobs;
     for (const auto& [cache, folders] : work) {
         for (const QString& folder : folders) {
-            const bool queued = std::any_of(jobs.begin(), jobs.end(), [&](const Job& job) {
-                return job.cache == cache && job.folder == folder;
+            const bool queued = std::any_of(jobs.begin(), jobs.end(), [&folder, c = cache](const Job& job) {
+                return job.cache == c && job.folder == folder;
             });
             if (!queued && !cache->m_listings.contains(folder))
                 jobs.push_back({cache, folder, {}});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppState.h"
+#include "model/OptionsSession.h"
 
 namespace qvx {
 
@@ -15,8 +15,9 @@ void LoadBuiltInDefaults(AppState& state);
 // Index of the section-0 entry of that name (letter case ignored), -1 when there is none.
 qint16 FindSettingIndex(const AppState& state, const QString& name);
 
-// The value in force for entry i under ConfigTarget; leaves the inherited value in WorkingValues[i].
-QString GetEffectiveValue(AppState& state, quint8 i);
+// The value in force for entry i under the session's target; leaves the inherited value in the
+// session's WorkingValues[i].
+QString GetEffectiveValue(const AppState& state, OptionsSession& session, quint8 i);
 
 // Section 1 receives the built-in input assignments (entries 30..127).
 void RestoreDefaultInputs(AppState& state);
