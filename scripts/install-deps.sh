@@ -4,6 +4,7 @@
 #   install-deps.sh test      the above, plus what the test suite, the clang build and the screenshots need
 #   install-deps.sh fuzz      clang-14 with its runtime libraries and llvm-symbolizer for the fuzz targets
 #   install-deps.sh package   the above build, plus what building and checking the .deb needs
+#   install-deps.sh bench     the build, plus Xvfb and the X11 Damage headers that time the first frame
 # Several purposes may be given at once.
 set -euo pipefail
 [ $# -gt 0 ] || set -- demo
@@ -16,9 +17,10 @@ for purpose in "$@"; do
   test) pkgs+=("${build[@]}" clang-14 xvfb xauth imagemagick x11-utils fonts-dejavu-core dbus at-spi2-core
     python3-pyatspi gir1.2-atspi-2.0) ;;
   fuzz) pkgs+=(cmake make qt6-base-dev libgl-dev clang-14 libclang-rt-14-dev llvm-14) ;;
+  bench) pkgs+=("${build[@]}" xvfb xauth libx11-dev libxdamage-dev) ;;
   package) pkgs+=("${build[@]}" desktop-file-utils dpkg-dev file lintian appstream xvfb xauth imagemagick x11-utils) ;;
   *)
-    echo "usage: $0 [demo|test|fuzz|package]..." >&2
+    echo "usage: $0 [demo|test|fuzz|package|bench]..." >&2
     exit 2
     ;;
   esac

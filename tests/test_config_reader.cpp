@@ -453,6 +453,15 @@ class ConfigReaderTest : public QObject {
         QTest::newRow("mixed ends") << QByteArray("a\r\nb\nc\rd") << "a\r\nb\r\nc\r\nd\r\n";
         QTest::newRow("only line ends") << QByteArray("\n\r\n\r") << "\r\n\r\n\r\n";
         QTest::newRow("Windows-1252") << QByteArray("caf\xE9\n") << QStringLiteral("caf\u00E9\r\n");
+        // Long lines are looked at four characters at a time: ends inside and across such groups.
+        QTest::newRow("lone LF after long lines")
+            << QByteArray("abcdefgh\r\nijklmnop\nq\r\n") << "abcdefgh\r\nijklmnop\r\nq\r\n";
+        QTest::newRow("lone CR closing a group") << QByteArray("abc\rdefg\r\n") << "abc\r\ndefg\r\n";
+        QTest::newRow("CR LF across two groups") << QByteArray("abc\r\ndefghij\r\n") << "abc\r\ndefghij\r\n";
+        QTest::newRow("tabs and controls end no line") << QByteArray("a\tb\x1f"
+                                                                     "cdefgh\r\n")
+                                                       << "a\tb\x1f"
+                                                          "cdefgh\r\n";
     }
     void readTextFileLinesEndsEveryLineWithCrLf()
     {

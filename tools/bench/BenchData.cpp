@@ -10,6 +10,9 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QVector>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace qvx::bench {
 
@@ -151,9 +154,35 @@ QString MakeConfigText(const BenchData& data)
     return text;
 }
 
+// Empty files named like the pictures, so that a look-up cannot skip them by their suffix.
+bool MakeOtherFiles(const QString& folder, const QString& pattern, int count, QRandomGenerator& random,
+                    QString& error)
+{
+    for (int n = 0; n < count; ++n) {
+        QFile file(folder + QLatin1Char('/') + MixCase(pattern.arg(n, 5, 10, QLatin1Char('0')), random));
+        if (!file.open(QIODevice::WriteOnly)) {
+            error = QStringLiteral("cannot write %1").arg(file.fileName());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SetFolderTime(const QString& folder, qint64 secondsAgo, QString& error)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    const timespec now{time(nullptr) - secondsAgo, 0};
+    const timespec times[2] = {now, now};
+    if (utimensat(AT_FDCWD, path.constData(), times, 0) != 0) {
+        error = QStringLiteral("cannot set the time of %1").arg(folder);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
-bool MakeBenchData(const QString& root, const QString& standinPath, const BenchDataSize& size,
+bool MakeBenchData(const QString& root, const QString& emulatorPath, const BenchDataSize& size,
                    BenchData& data, QString& error)
 {
     QRandomGenerator random(20240611);
@@ -163,10 +192,12 @@ bool MakeBenchData(const QString& root, const QString& standinPath, const BenchD
     data.RomFolders = {data.ProgramFolder + QStringLiteral("/roms"), root + QStringLiteral("/Arcade ROMs"),
                        root + QStringLiteral("/more-roms"), root + QStringLiteral("/ROMS_3")};
     data.SnapFolder = data.ProgramFolder + QStringLiteral("/snaps");
+    data.SmallSnapFolder = root + QStringLiteral("/Small Snaps");
     data.IconFolder = data.ProgramFolder + QStringLiteral("/ICONS");
     data.ConfigFile = data.ProgramFolder + QStringLiteral("/Config/Quorvantix.ini");
-    const QStringList folders = data.RomFolders + QStringList{data.SnapFolder, data.IconFolder,
-                                                              data.ProgramFolder + QStringLiteral("/Config")};
+    const QStringList folders =
+        data.RomFolders + QStringList{data.SnapFolder, data.SmallSnapFolder, data.IconFolder,
+                                      data.ProgramFolder + QStringLiteral("/Config")};
     for (const QString& folder : folders) {
         if (!QDir().mkpath(folder)) {
             error = QStringLiteral("cannot create %1").arg(folder);
@@ -189,18 +220,16 @@ bool MakeBenchData(const QString& root, const QString& standinPath, const BenchD
     // The emulator beside the launcher, answering the catalogue run with the 254 games.
     const QString emulator = data.ProgramFolder + QStringLiteral("/Quorvantix");
     QFile::remove(emulator);
-    if (!QFile::copy(standinPath, emulator)) {
-        error = QStringLiteral("cannot copy the stand-in emulator from %1").arg(standinPath);
+    if (!QFile::copy(emulatorPath, emulator)) {
+        error = QStringLiteral("cannot copy the benchmark emulator from %1").arg(emulatorPath);
         return false;
     }
-    QStringList gameItems;
+    QByteArray catalogue =
+        "Quorvantix: A Retro 3D-Era Arcade Emulator (Version 2.7.1)\r\n\r\nSupported games:\r\n\r\n"
+        "ROM Set         Title\r\n-------         -----\r\n";
     for (const BenchGame& game : data.Games)
-        gameItems << game.RomName + QLatin1Char('|') + game.Title;
-    if (!WriteBytes(
-            data.ProgramFolder + QStringLiteral("/standin.ini"),
-            (QStringLiteral("[standin]\ngames=") + gameItems.join(QLatin1Char(';')) + QLatin1Char('\n'))
-                .toUtf8(),
-            error))
+        catalogue += (game.RomName.leftJustified(16) + game.Title).toUtf8() + "\r\n";
+    if (!WriteBytes(data.ProgramFolder + QStringLiteral("/bench-catalogue.txt"), catalogue, error))
         return false;
 
     // ROM folders: the archives spread over the four folders, the rest of each folder filler files.
@@ -224,24 +253,42 @@ bool MakeBenchData(const QString& root, const QString& standinPath, const BenchD
         }
     }
 
-    // Snapshots and icons, named in mixed letter case.
-    QVector<QByteArray> snapshots, icons;
+    // Snapshots in two sizes and icons, named in mixed letter case, among many other files.
+    QVector<QByteArray> snapshots, smallSnapshots, icons;
     for (int v = 0; v < 8; ++v) {
-        snapshots << MakeSnapshot(size.snapshotWidth, size.snapshotHeight, v);
+        snapshots << MakeSnapshot(size.snapshot.width(), size.snapshot.height(), v);
+        smallSnapshots << MakeSnapshot(size.smallSnapshot.width(), size.smallSnapshot.height(), v);
         icons << MakeIcon(v);
     }
     for (int g = 0; g < data.Games.size(); ++g) {
         const QString snap = data.SnapFolder + QLatin1Char('/') +
                              MixCase(data.Games[g].RomName + QStringLiteral(".jpg"), random);
-        if (!WriteBytes(snap, snapshots[g % 8], error) ||
+        const QString small = data.SmallSnapFolder + QLatin1Char('/') +
+                              MixCase(data.Games[g].RomName + QStringLiteral(".jpg"), random);
+        if (!WriteBytes(snap, snapshots[g % 8], error) || !WriteBytes(small, smallSnapshots[g % 8], error) ||
             !WriteBytes(data.IconFolder + QLatin1Char('/') +
                             MixCase(data.Games[g].RomName + QStringLiteral(".ico"), random),
                         icons[g % 8], error))
             return false;
         data.SnapshotFiles << snap;
+        data.SmallSnapshotFiles << small;
     }
+    if (!MakeOtherFiles(data.SnapFolder, QStringLiteral("othersnap%1.jpg"), size.otherPictures, random,
+                        error) ||
+        !MakeOtherFiles(data.SmallSnapFolder, QStringLiteral("othersnap%1.jpg"), size.otherPictures, random,
+                        error) ||
+        !MakeOtherFiles(data.IconFolder, QStringLiteral("othericon%1.ico"), size.otherPictures, random,
+                        error))
+        return false;
 
-    return WriteBytes(data.ConfigFile, MakeConfigText(data).toUtf8(), error);
+    if (!WriteBytes(data.ConfigFile, MakeConfigText(data).toUtf8(), error))
+        return false;
+    // Laid out a minute ago, as a user's folders would be: a listing read right after a folder
+    // changed is read again at its next use, since a second change could share the time stamp.
+    for (const QString& folder : folders + QStringList{data.ProgramFolder, root})
+        if (!SetFolderTime(folder, 60, error))
+            return false;
+    return true;
 }
 
 } // namespace qvx::bench

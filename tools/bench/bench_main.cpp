@@ -1,11 +1,14 @@
 // Measures the launcher's start-up, rescan, selection change and configuration file against the
-// unavoidable work of each, measured in the same run, and prints one table.
+// fastest honest way to do the same work, measured in the same run, turn about, and prints one
+// table. docs/performance.md says why each floor is that.
 #include "BenchCommon.h"
 #include "BenchData.h"
 #include "ChildRun.h"
+#include "FirstFrame.h"
 
+#include "app/Form1.h"
+#include "app/core/GameCatalogue.h"
 #include "model/AppState.h"
-#include "platform/core/TextCodec.h"
 #include "settings/core/ConfigFile.h"
 #include "settings/core/SettingsOps.h"
 
@@ -13,15 +16,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QLabel>
+#include <QListWidget>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <dirent.h>
 #include <functional>
-
-#include "app/Form1.h"
-#include "app/core/GameCatalogue.h"
-#include <QListWidget>
 
 using namespace qvx;
 using namespace qvx::bench;
@@ -33,7 +34,8 @@ struct Options {
     int warmups = 1;
     int files = 20000;
     bool keep = false;
-    int only = 0; // 0: every figure, else just this one (for profiling)
+    int only = 0;    // 0: every figure, else just this one (for profiling)
+    QString display; // X server for start-up; empty: offscreen
     QString binDir;
 };
 
@@ -53,28 +55,16 @@ double ElapsedMs(const std::function<void()>& work)
     return (MonotonicNs() - start) / 1e6;
 }
 
-// The floor of every scan: each folder's listing read once, the names decoded into texts.
-qsizetype ReadListings(const QStringList& folders)
+// The floor of every folder read: all folders side by side, plain readdir, names kept.
+std::size_t ReadListings(const std::vector<std::string>& folders)
 {
-    qsizetype count = 0;
-    for (const QString& folder : folders) {
-        QStringList names;
-        names.reserve(32768);
-        DIR* dir = opendir(QFile::encodeName(folder).constData());
-        if (!dir)
-            continue;
-        while (dirent* entry = readdir(dir))
-            names << QFile::decodeName(entry->d_name);
-        closedir(dir);
-        count += names.size();
-    }
-    return count;
+    return PlainListings(folders).count();
 }
 
 void PrintTable(const QVector<Row>& rows)
 {
-    std::printf("\n%-44s %14s %14s %8s %8s\n", "figure (median)", "launcher", "floor", "ratio", "goal");
-    std::printf("%s\n", QString(92, QLatin1Char('-')).toLatin1().constData());
+    std::printf("\n%-50s %13s %13s %7s %8s\n", "figure (median)", "launcher", "floor", "ratio", "goal");
+    std::printf("%s\n", QString(98, QLatin1Char('-')).toLatin1().constData());
     for (const Row& row : rows) {
         auto cell = [&](double v) {
             return v < 0 ? QStringLiteral("n/a")
@@ -82,11 +72,11 @@ void PrintTable(const QVector<Row>& rows)
         };
         const bool both = row.value >= 0 && row.floor > 0;
         const QString ratio = both ? QString::number(row.value / row.floor, 'f', 2) : QStringLiteral("n/a");
-        const QString goal = row.goal > 0 ? QStringLiteral("<= %1").arg(row.goal, 0, 'f', 1) : QString();
+        const QString goal = row.goal > 0 ? QStringLiteral("<= %1").arg(row.goal, 0, 'f', 2) : QString();
         const QString verdict = !both || row.goal <= 0              ? QString()
                                 : row.value / row.floor <= row.goal ? QStringLiteral("  met")
                                                                     : QStringLiteral("  MISSED");
-        std::printf("%-44s %14s %14s %8s %8s%s\n", row.name.toUtf8().constData(),
+        std::printf("%-50s %13s %13s %7s %8s%s\n", row.name.toUtf8().constData(),
                     cell(row.value).toUtf8().constData(), cell(row.floor).toUtf8().constData(),
                     ratio.toLatin1().constData(), goal.toLatin1().constData(),
                     verdict.toLatin1().constData());
@@ -96,71 +86,122 @@ void PrintTable(const QVector<Row>& rows)
     std::fflush(stdout);
 }
 
-// Figure 1: start-up against a bare program, one catalogue run and one read of the listings.
+// One start-up program's first frame and high-water mark, on the X server or offscreen.
+struct StartRun {
+    bool ok = false;
+    double ms = 0;
+    double mb = 0;
+};
+
+StartRun RunStart(FirstFrameWatcher* watcher, const QString& program, const QStringList& arguments,
+                  const QString& cwd)
+{
+    if (watcher) {
+        const FrameRun r = watcher->run(program, arguments, cwd);
+        return {r.ok, r.frameMs, r.maxRssKb / 1024.0};
+    }
+    const ChildRun r = RunChild(program, arguments, cwd);
+    return {r.exposedMs > 0, r.exposedMs, r.maxRssKb / 1024.0};
+}
+
+// Figure 1: start-up to the first frame against a program that shows the same window with its
+// menus once the catalogue run and the folder reads, all started at once, are done; peak memory
+// against the bare window with its menus.
 void MeasureStartup(const Options& options, const BenchData& data, QVector<Row>& rows)
 {
+    std::unique_ptr<FirstFrameWatcher> watcher;
+    QString where = QStringLiteral("offscreen, to the first expose");
+    if (!options.display.isEmpty()) {
+        watcher = std::make_unique<FirstFrameWatcher>(options.display);
+        if (!watcher->isOpen()) {
+            std::fprintf(stderr, "%s; start-up measured offscreen\n",
+                         watcher->error().toLocal8Bit().constData());
+            watcher.reset();
+        } else {
+            where = QStringLiteral("first frame drawn on X server %1").arg(options.display);
+        }
+    }
     const QString bare = options.binDir + QStringLiteral("/qvx-bench-bare");
     const QString startup = options.binDir + QStringLiteral("/qvx-bench-startup");
-    const QString emulator = data.ProgramFolder + QStringLiteral("/Quorvantix");
-    QVector<double> launcherMs, bareMs, catalogueMs, listingMs, floorMs, launcherRss, bareRss;
+    const QStringList folders = data.RomFolders + QStringList{data.SnapFolder, data.IconFolder};
+    QVector<double> launcherMs, floorMs, launcherMb, bareMb, floorMb;
     QString failure;
     for (int r = 0; r < options.warmups + options.runs; ++r) {
-        const ChildRun b = RunChild(bare, {}, data.ProgramFolder);
-        const ChildRun s = RunChild(startup, {data.ProgramFolder}, data.ProgramFolder);
-        const ChildRun c = RunChild(emulator, {QStringLiteral("-print-games")}, data.ProgramFolder);
-        const double l = ElapsedMs([&] { ReadListings(data.RomFolders); });
-        if (b.exposedMs <= 0 || s.exposedMs <= 0 || !c.ok) {
-            failure = QStringLiteral("a child run failed (bare %1, start-up %2, catalogue %3)")
-                          .arg(b.exposedMs > 0)
-                          .arg(s.exposedMs > 0)
-                          .arg(c.ok);
+        StartRun runs[3];
+        // Turn about: each program goes first, second and third as often.
+        for (int k = 0; k < 3; ++k) {
+            const int which = (r + k) % 3;
+            if (which == 0)
+                runs[0] = RunStart(watcher.get(), startup, {data.ProgramFolder}, data.ProgramFolder);
+            else if (which == 1)
+                runs[1] = RunStart(watcher.get(), bare, QStringList{data.ProgramFolder} + folders,
+                                   data.ProgramFolder);
+            else
+                runs[2] = RunStart(watcher.get(), bare, {}, data.ProgramFolder);
+        }
+        if (!runs[0].ok || !runs[1].ok || !runs[2].ok) {
+            failure = QStringLiteral("a run failed (launcher %1, floor %2, bare %3)")
+                          .arg(runs[0].ok)
+                          .arg(runs[1].ok)
+                          .arg(runs[2].ok);
             continue;
         }
         if (r < options.warmups)
             continue;
-        launcherMs << s.exposedMs;
-        bareMs << b.exposedMs;
-        catalogueMs << c.endedMs;
-        listingMs << l;
-        floorMs << b.exposedMs + c.endedMs + l;
-        launcherRss << s.maxRssKb / 1024.0;
-        bareRss << b.maxRssKb / 1024.0;
+        launcherMs << runs[0].ms;
+        floorMs << runs[1].ms;
+        launcherMb << runs[0].mb;
+        floorMb << runs[1].mb;
+        bareMb << runs[2].mb;
     }
-    Row time{QStringLiteral("1 start-up to main window shown"), -1, -1, QStringLiteral("ms"), 1.3, failure};
-    Row memory{QStringLiteral("1 peak memory (max RSS)"), -1, -1, QStringLiteral("MB"), 1.3, {}};
+    const int files = int(data.RomFolders.size()) * options.files;
+    Row time{QStringLiteral("1 start-up to first frame, %1 ROM files").arg(files),
+             -1,
+             -1,
+             QStringLiteral("ms"),
+             options.files > 20000 ? 1.15 : 1.10,
+             failure};
+    Row memory{
+        QStringLiteral("1 peak memory, %1 ROM files").arg(files), -1, -1, QStringLiteral("MB"), 1.15, {}};
+    Row memoryFloor{QStringLiteral("1 peak memory vs the floor of start-up"),
+                    -1,
+                    -1,
+                    QStringLiteral("MB"),
+                    options.files > 20000 ? 1.15 : 0,
+                    {}};
     if (!launcherMs.isEmpty()) {
         time.value = Median(launcherMs);
         time.floor = Median(floorMs);
-        time.note = QStringLiteral("floor = bare window %1 ms + catalogue run %2 ms + four listings %3 ms")
-                        .arg(Median(bareMs), 0, 'f', 1)
-                        .arg(Median(catalogueMs), 0, 'f', 1)
-                        .arg(Median(listingMs), 0, 'f', 1);
-        memory.value = Median(launcherRss);
-        memory.floor = Median(bareRss);
-        memory.note = QStringLiteral("floor = the bare program's max RSS");
+        time.note =
+            QStringLiteral("%1; floor = window with menus + catalogue run + %2 folders read side by side")
+                .arg(where)
+                .arg(folders.size());
+        memory.value = Median(launcherMb);
+        memory.floor = Median(bareMb);
+        memory.note = QStringLiteral("floor = the bare window with its menus (VmHWM)");
+        memoryFloor.value = memory.value;
+        memoryFloor.floor = Median(floorMb);
+        memoryFloor.note =
+            QStringLiteral("floor = the start-up floor's VmHWM (its listings kept until the scan)");
     }
-    rows << time << memory;
+    rows << time << memory << memoryFloor;
 }
 
-// Figure 4: the configuration file written and read against the same bytes through the same I/O.
+// Figure 4: the configuration file written and read against the same bytes through plain Qt calls.
 void MeasureConfigFile(const Options& options, const BenchData& data, QVector<Row>& rows)
 {
-    auto freshState = [&](AppState& state) {
-        state.ProgramFolder = data.ProgramFolder;
-        state.Settings.Reset();
-        LoadBuiltInDefaults(state);
-    };
     const QString path = data.ConfigFile;
     QVector<double> readMs, readFloorMs, writeMs, writeFloorMs;
     qsizetype sink = 0;
     const int runs = options.warmups + options.runs * 3;
     for (int r = 0; r < runs; ++r) {
         AppState state;
-        freshState(state);
+        state.ProgramFolder = data.ProgramFolder;
+        state.Settings.Reset();
+        LoadBuiltInDefaults(state);
         QString text;
         QByteArray bytes; // what the launcher writes, once it has read the file
-        // Whichever of a pair runs first after other work pays about 0.2 ms more (the first write
-        // after the reads, measured both ways), so the two take turns at going first.
+        // Whichever of a pair runs first after other work pays more, so the two take turns.
         const bool launcherFirst = r % 2 == 0;
         double read = 0, readFloor = 0, write = 0, writeFloor = 0;
         const auto launcherRead = [&] {
@@ -172,8 +213,11 @@ void MeasureConfigFile(const Options& options, const BenchData& data, QVector<Ro
         const auto floorRead = [&] {
             readFloor = ElapsedMs([&] {
                 QFile file(path);
-                if (file.open(QIODevice::ReadOnly))
-                    sink += SplitLines(DecodeText(file.readAll())).size();
+                if (!file.open(QIODevice::ReadOnly))
+                    return;
+                QStringDecoder utf8(QStringDecoder::Utf8);
+                const QString decoded = utf8(file.readAll());
+                sink += decoded.split(QStringLiteral("\r\n")).size() + utf8.hasError();
             });
         };
         const auto launcherWrite = [&] { write = ElapsedMs([&] { WriteConfigFile(state); }); };
@@ -212,15 +256,64 @@ void MeasureConfigFile(const Options& options, const BenchData& data, QVector<Ro
                 Median(writeMs),
                 Median(writeFloorMs),
                 QStringLiteral("ms"),
-                1.2,
+                1.10,
                 QStringLiteral("floor = the same %1 bytes through QSaveFile").arg(size)};
-    rows << Row{QStringLiteral("4 configuration read + ParseConfigText"),
+    rows << Row{QStringLiteral("4 configuration read (read + ParseConfigText)"),
                 Median(readMs),
                 Median(readFloorMs),
                 QStringLiteral("ms"),
-                3.0,
-                QStringLiteral("floor = the same bytes read, decoded, split into lines")};
+                1.30,
+                QStringLiteral("floor = QFile::readAll, QStringDecoder (UTF-8), QString::split at CR LF")};
     Q_UNUSED(sink);
+}
+
+// One figure-3 row: every entry of the list selected in turn against a scaled decode of its snapshot.
+Row MeasureSelection(const Options& options, Form1& window, AppState& state, const QString& snapFolder,
+                     const QStringList& snapshots, const QString& label)
+{
+    state.SnapPaths[0] = snapFolder;
+    auto* list = window.lstGames;
+    const QSize shown = window.imgGames->size();
+    QVector<double> clickMs, decodeMs;
+    qsizetype sink = 0;
+    for (int r = 0; r < options.warmups + 2; ++r) {
+        for (int row = 0; row < list->count(); ++row) {
+            const int game = list->item(row)->data(Qt::UserRole).toInt();
+            const bool launcherFirst = row % 2 == 0;
+            double click = 0, decode = 0;
+            const auto select = [&] { click = ElapsedMs([&] { list->setCurrentRow(row); }); };
+            const auto floor = [&] {
+                decode = ElapsedMs([&] {
+                    QImageReader reader(snapshots[game]);
+                    reader.setScaledSize(shown);
+                    sink += reader.read().width();
+                });
+            };
+            if (launcherFirst) {
+                select();
+                floor();
+            } else {
+                floor();
+                select();
+            }
+            if (r < options.warmups)
+                continue;
+            clickMs << click;
+            decodeMs << decode;
+        }
+    }
+    Q_UNUSED(sink);
+    return Row{QStringLiteral("3 selection change, %1 snapshots").arg(label),
+               Median(clickMs),
+               Median(decodeMs),
+               QStringLiteral("ms"),
+               1.10,
+               QStringLiteral("floor = the entry's snapshot decoded at %1x%2 (QImageReader::setScaledSize), "
+                              "over all %3 entries; %4 other files in the snapshot and icon folders")
+                   .arg(shown.width())
+                   .arg(shown.height())
+                   .arg(list->count())
+                   .arg(20000)};
 }
 
 // Figures 2 and 3 on the launcher's main window, loaded in this process from the same folder.
@@ -238,13 +331,25 @@ void MeasureMainWindow(const Options& options, const BenchData& data, QVector<Ro
     window.show();
     QCoreApplication::processEvents();
 
+    const std::vector<std::string> romFolders = LocalPaths(data.RomFolders);
     QVector<double> scanMs, listingMs;
     for (int r = 0; r < options.warmups + options.runs * 2; ++r) {
-        const double scan = ElapsedMs([&] {
-            ScanRomFolders(state);
-            window.FillGameList();
-        });
-        const double listing = ElapsedMs([&] { ReadListings(data.RomFolders); });
+        const bool launcherFirst = r % 2 == 0;
+        double scan = 0, listing = 0;
+        const auto launcher = [&] {
+            scan = ElapsedMs([&] {
+                ScanRomFolders(state);
+                window.FillGameList();
+            });
+        };
+        const auto floor = [&] { listing = ElapsedMs([&] { ReadListings(romFolders); }); };
+        if (launcherFirst) {
+            launcher();
+            floor();
+        } else {
+            floor();
+            launcher();
+        }
         if (r < options.warmups)
             continue;
         scanMs << scan;
@@ -254,44 +359,19 @@ void MeasureMainWindow(const Options& options, const BenchData& data, QVector<Ro
                 Median(scanMs),
                 Median(listingMs),
                 QStringLiteral("ms"),
-                1.5,
-                QStringLiteral("floor = the four folder listings read once")};
+                1.10,
+                QStringLiteral("floor = the %1 ROM folders read side by side (readdir, names kept)")
+                    .arg(data.RomFolders.size())};
 
-    auto* list = window.findChild<QListWidget*>(QStringLiteral("lstGames"));
-    auto* image = window.findChild<QWidget*>(QStringLiteral("imgGames"));
-    if (!list || !image || list->count() == 0) {
-        rows << Row{QStringLiteral("3 selection change (lstGames_Click)"), -1, -1, QStringLiteral("ms"), 1.3,
-                    QStringLiteral("lstGames or imgGames not found")};
+    if (window.lstGames->count() == 0) {
+        rows << Row{QStringLiteral("3 selection change"), -1, -1, QStringLiteral("ms"), 1.10,
+                    QStringLiteral("no entry listed")};
         return;
     }
-    const QSize shown = image->size();
-    QVector<double> clickMs, decodeMs;
-    qsizetype sink = 0;
-    for (int r = 0; r < options.warmups + 2; ++r) {
-        for (int row = 0; row < list->count(); ++row) {
-            const double click = ElapsedMs([&] { list->setCurrentRow(row); });
-            const QString snap = data.SnapshotFiles[row % data.SnapshotFiles.size()];
-            const double decode = ElapsedMs([&] {
-                QImageReader reader(snap);
-                reader.setScaledSize(shown);
-                sink += reader.read().width();
-            });
-            if (r < options.warmups)
-                continue;
-            clickMs << click;
-            decodeMs << decode;
-        }
-    }
-    rows << Row{QStringLiteral("3 selection change (lstGames_Click)"),
-                Median(clickMs),
-                Median(decodeMs),
-                QStringLiteral("ms"),
-                1.3,
-                QStringLiteral("floor = one 1920x1080 JPEG decoded at %1x%2 (imgGames), over all %3 entries")
-                    .arg(shown.width())
-                    .arg(shown.height())
-                    .arg(list->count())};
-    Q_UNUSED(sink);
+    rows << MeasureSelection(options, window, state, data.SmallSnapFolder, data.SmallSnapshotFiles,
+                             QStringLiteral("640x480"));
+    rows << MeasureSelection(options, window, state, data.SnapFolder, data.SnapshotFiles,
+                             QStringLiteral("1920x1080"));
 }
 
 } // namespace
@@ -307,17 +387,18 @@ int main(int argc, char* argv[])
             options.files = qMax(300, QByteArray(argv[++i]).toInt());
         else if (arg == "--figure" && i + 1 < argc)
             options.only = QByteArray(argv[++i]).toInt();
+        else if (arg == "--display" && i + 1 < argc)
+            options.display = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--keep")
             options.keep = true;
         else {
-            std::fprintf(stderr, "usage: qvx-bench [--runs N] [--files N] [--figure 1-4] [--keep]\n");
+            std::fprintf(stderr,
+                         "usage: qvx-bench [--runs N] [--files N] [--figure 1-4] [--display :N] [--keep]\n");
             return 2;
         }
     }
-    // Both start-up programs and this one draw on the same platform; per-user files go to the
-    // temporary folder.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The in-process figures draw offscreen; per-user files go to the temporary folder.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/qvx-bench-XXXXXX"));
     if (!temp.isValid()) {
         std::fprintf(stderr, "cannot create a temporary folder\n");
@@ -337,26 +418,24 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     options.binDir = QCoreApplication::applicationDirPath();
 
-    std::printf("Quorvantix UI benchmark: platform %s, %d runs after %d warm-up, data in %s\n",
-                qgetenv("QT_QPA_PLATFORM").constData(), options.runs, options.warmups,
-                temp.path().toLocal8Bit().constData());
+    std::printf("Quorvantix UI benchmark: %d runs after %d warm-up, data in %s\n", options.runs,
+                options.warmups, temp.path().toLocal8Bit().constData());
     std::fflush(stdout);
     BenchData data;
     BenchDataSize size;
     size.filesPerRomFolder = options.files;
     QString error;
-    const double madeMs = ElapsedMs([&] {
-        if (!MakeBenchData(temp.path(), QStringLiteral(QVX_BENCH_STANDIN), size, data, error))
-            return;
-    });
+    const double madeMs =
+        ElapsedMs([&] { MakeBenchData(temp.path(), QStringLiteral(QVX_BENCH_EMULATOR), size, data, error); });
     if (!error.isEmpty()) {
         std::fprintf(stderr, "making the data failed: %s\n", error.toLocal8Bit().constData());
         return 1;
     }
-    std::printf("data: %lld games, 4 ROM folders of %d files, %lld snapshots %dx%d, made in %.1f s\n",
-                static_cast<long long>(data.Games.size()), size.filesPerRomFolder,
-                static_cast<long long>(data.SnapshotFiles.size()), size.snapshotWidth, size.snapshotHeight,
-                madeMs / 1000);
+    std::printf("data: %lld games, %lld ROM folders of %d files, snapshots %dx%d and %dx%d, %d other files "
+                "in each picture folder, made in %.1f s\n",
+                static_cast<long long>(data.Games.size()), static_cast<long long>(data.RomFolders.size()),
+                size.filesPerRomFolder, size.snapshot.width(), size.snapshot.height(),
+                size.smallSnapshot.width(), size.smallSnapshot.height(), size.otherPictures, madeMs / 1000);
     std::fflush(stdout);
 
     QVector<Row> rows;

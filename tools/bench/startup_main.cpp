@@ -13,7 +13,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: qvx-bench-startup <program folder>\n");
         return 2;
     }
-    QApplication app(argc, argv);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     qvx::bench::WatchFirstExpose();
     qvx::AppState state;
     state.ProgramFolder = QString::fromLocal8Bit(argv[1]);

@@ -474,10 +474,11 @@ void FolderListingCache::prefetch(const std::vector<std::pair<FolderListingCache
         Held held;
     };
     std::vector<Job> jobs;
-    for (const auto& [cache, folders] : work) {
-        for (const QString& folder : folders) {
-            const bool queued = std::any_of(jobs.begin(), jobs.end(), [&folder, c = cache](const Job& job) {
-                return job.cache == c && job.folder == folder;
+    for (const auto& kind : work) {
+        FolderListingCache* const cache = kind.first;
+        for (const QString& folder : kind.second) {
+            const bool queued = std::any_of(jobs.begin(), jobs.end(), [&](const Job& job) {
+                return job.cache == cache && job.folder == folder;
             });
             if (!queued && !cache->m_listings.contains(folder))
                 jobs.push_back({cache, folder, {}});

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <array>
 #include <cstring>
 
 namespace qvx {
@@ -17,6 +18,34 @@ const QString kNone = QStringLiteral("\"NONE\"");
 const QString kMarker = QStringLiteral("Quorvantix UI\u00AE");
 const QString kGlobalHeader = QStringLiteral("[ Global ]");
 
+// Whether every CR is followed by LF and every LF follows a CR. Four characters are looked at
+// at once while none of them is a control character, as in nearly all of a text.
+bool HasCrLfThroughout(const char16_t* in, qsizetype n)
+{
+    qsizetype i = 0;
+    while (i < n) {
+        if (i + 4 <= n) {
+            quint64 four;
+            std::memcpy(&four, in + i, sizeof four);
+            if (((four - 0x0020002000200020ull) & ~four & 0x8000800080008000ull) == 0) {
+                i += 4;
+                continue;
+            }
+        }
+        const char16_t c = in[i];
+        if (c == u'\r') {
+            if (i + 1 >= n || in[i + 1] != u'\n')
+                return false;
+            i += 2;
+            continue;
+        }
+        if (c == u'\n')
+            return false; // a LF without its CR: the CR before a LF is passed over above
+        ++i;
+    }
+    return true;
+}
+
 // Every line followed by CR LF, whether it ended with CR LF, LF, CR or nothing: one pass, and
 // none at all for a text that is already so.
 QString JoinLines(const QByteArray& bytes)
@@ -24,24 +53,20 @@ QString JoinLines(const QByteArray& bytes)
     QString text = DecodeText(bytes);
     const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype n = text.size();
+    const bool open = n > 0 && in[n - 1] != u'\r' && in[n - 1] != u'\n';
+    if (!open && HasCrLfThroughout(in, n))
+        return text;
     qsizetype extra = 0;
-    bool normal = true;
     for (qsizetype i = 0; i < n; ++i) {
         if (in[i] == u'\r') {
             if (i + 1 < n && in[i + 1] == u'\n')
                 ++i;
-            else {
-                normal = false;
+            else
                 ++extra;
-            }
         } else if (in[i] == u'\n') {
-            normal = false;
             ++extra;
         }
     }
-    const bool open = n > 0 && in[n - 1] != u'\r' && in[n - 1] != u'\n';
-    if (normal && !open)
-        return text;
     QString out(n + extra + (open ? 2 : 0), Qt::Uninitialized);
     char16_t* dst = reinterpret_cast<char16_t*>(out.data());
     for (qsizetype i = 0; i < n; ++i) {
@@ -128,33 +153,53 @@ bool HeaderName(QStringView part, QString& name)
     return true;
 }
 
-bool ApplyPart(AppState& state, QStringView part)
-{
-    if (part.trimmed().isEmpty())
-        return true;
-    // One pass finds the "=" signs and a header's "[ ".
+// The characters a line is scanned for.
+constexpr std::array<bool, 0x100> kLineMarks = [] {
+    std::array<bool, 0x100> marks{};
+    for (const char16_t c : {u'\r', u';', u'=', u'[', u'\u00AE'})
+        marks[c] = true;
+    return marks;
+}();
+
+struct LineFacts {
+    qsizetype semicolon = -1;
     qsizetype eq = -1;
     bool secondEq = false;
     bool header = false;
-    const char16_t* chars = part.utf16();
-    for (qsizetype i = 0, n = part.size(); i < n; ++i) {
-        if (chars[i] == u'=') {
-            if (eq < 0)
-                eq = i;
-            else
-                secondEq = true;
-        } else if (chars[i] == u'[' && i + 1 < n && chars[i + 1] == u' ') {
-            header = true;
-        }
-    }
-    if (!header) {
-        const QStringView name = (eq < 0 ? part : part.left(eq)).trimmed();
+    bool markerChar = false;
+};
+
+bool IsAsciiSpace(char16_t c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+// QStringView::trimmed, without its Unicode tables for the plain ASCII edges of nearly every line.
+QStringView Trimmed(QStringView text)
+{
+    const char16_t* chars = text.utf16();
+    qsizetype start = 0, end = text.size();
+    while (start < end && IsAsciiSpace(chars[start]))
+        ++start;
+    while (end > start && IsAsciiSpace(chars[end - 1]))
+        --end;
+    if ((start < end && chars[start] >= 0x80) || (end > start && chars[end - 1] >= 0x80))
+        return text.mid(start, end - start).trimmed();
+    return text.mid(start, end - start);
+}
+
+bool ApplyPart(AppState& state, QStringView part, const LineFacts& facts)
+{
+    if (facts.eq < 0 && !facts.header && Trimmed(part).isEmpty())
+        return true;
+    if (!facts.header) {
+        const QStringView name = Trimmed(facts.eq < 0 ? part : part.left(facts.eq));
         // The name is looked up in place, without a copy.
         const int index = state.Settings.IndexOfName(QString::fromRawData(name.data(), name.size()));
         if (index >= 0) {
             // Exactly two "="-parts means exactly one "=".
             QString& value = state.Settings.last().Entries[index].Value;
-            value = eq < 0 || secondEq ? QString() : part.mid(eq + 1).trimmed().toString();
+            value = facts.eq < 0 || facts.secondEq ? QString() : Trimmed(part.mid(facts.eq + 1)).toString();
         }
         return true;
     }
@@ -167,19 +212,13 @@ bool ApplyPart(AppState& state, QStringView part)
     return true;
 }
 
-bool ApplyLine(AppState& state, QStringView line, ConfigParseOutcome& outcome)
+bool ApplyLine(AppState& state, QStringView line, const LineFacts& facts, ConfigParseOutcome& outcome)
 {
     // Every launcher key holds a ";" and the marker a "®": lines without them, nearly all of a
     // large file, are settings or headers.
-    qsizetype semicolon = -1;
-    bool markerChar = false;
-    const char16_t* chars = line.utf16();
-    for (qsizetype i = 0, n = line.size(); i < n && semicolon < 0; ++i) {
-        semicolon = chars[i] == u';' ? i : -1;
-        markerChar = markerChar || chars[i] == u'\u00AE';
-    }
-    if (semicolon < 0 && !markerChar)
-        return ApplyPart(state, line);
+    const qsizetype semicolon = facts.semicolon;
+    if (semicolon < 0 && !facts.markerChar)
+        return ApplyPart(state, line, facts);
     const bool maybeKey = semicolon >= 0;
     const auto has = [&line, maybeKey](const char* key) {
         return maybeKey && line.contains(QLatin1String(key), Qt::CaseInsensitive);
@@ -192,7 +231,7 @@ bool ApplyLine(AppState& state, QStringView line, ConfigParseOutcome& outcome)
         return StoreFolders(state.IconPaths, line.mid(11).toString());
     if (has(";GameTimeLog="))
         return StorePlayLog(state, line.mid(13).toString());
-    if (line.contains(QChar(0x00AE)) && line.contains(kMarker, Qt::CaseInsensitive)) {
+    if (facts.markerChar && line.contains(kMarker, Qt::CaseInsensitive)) {
         outcome.markerFound = true;
         return true;
     }
@@ -214,7 +253,7 @@ bool ApplyLine(AppState& state, QStringView line, ConfigParseOutcome& outcome)
         outcome.startup.languageRead = true;
         return true;
     }
-    return ApplyPart(state, semicolon < 0 ? line : line.left(semicolon));
+    return ApplyPart(state, semicolon < 0 ? line : line.left(semicolon), facts);
 }
 
 qint64 g_failWriteAfter = -1;
@@ -496,12 +535,33 @@ ConfigParseOutcome ParseConfigText(AppState& state, const QString& text)
     const auto* chars = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype n = text.size();
     for (qsizetype pos = 0, end = 0; pos < n; pos = end + 2) {
-        end = pos;
-        while (end + 1 < n && !(chars[end] == u'\r' && chars[end + 1] == u'\n'))
-            ++end;
+        // One pass finds the line's end and all that the steps below look for; a table tells the
+        // few characters that matter from all the others.
+        LineFacts facts;
+        for (end = pos; end + 1 < n; ++end) {
+            const char16_t c = chars[end];
+            if (c >= 0x100 || !kLineMarks[c])
+                continue;
+            if (c == u'\r') {
+                if (chars[end + 1] == u'\n')
+                    break;
+            } else if (c == u'\u00AE') {
+                facts.markerChar = true;
+            } else if (facts.semicolon >= 0) {
+                continue; // what follows a ";" is a comment, or a key's value
+            } else if (c == u';') {
+                facts.semicolon = end - pos;
+            } else if (c == u'=') {
+                facts.secondEq = facts.eq >= 0;
+                if (facts.eq < 0)
+                    facts.eq = end - pos;
+            } else if (c == u'[' && chars[end + 1] == u' ') {
+                facts.header = true;
+            }
+        }
         if (end + 1 >= n)
             break;
-        if (!ApplyLine(state, QStringView(chars + pos, end - pos), outcome)) {
+        if (!ApplyLine(state, QStringView(chars + pos, end - pos), facts, outcome)) {
             outcome.failed = true;
             break;
         }
