@@ -5,6 +5,7 @@
 #include "platform/IndexedName.h"
 #include "platform/LinkLabel.h"
 #include "platform/MessageBox.h"
+#include "platform/WindowLook.h"
 #include "platform/WindowPlacement.h"
 #include "settings/core/ConfigFile.h"
 #include "settings/core/Preferences.h"
@@ -14,7 +15,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -75,11 +75,7 @@ Form2::Form2(AppState& state, quint8 target, QWidget* mainWindow)
     InitOptionsResources();
     setObjectName(QStringLiteral("Form2"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    if (QFontDatabase::families().contains(QStringLiteral("Verdana"), Qt::CaseInsensitive)) {
-        QFont verdana(QStringLiteral("Verdana"));
-        verdana.setPointSizeF(font().pointSizeF());
-        setFont(verdana);
-    }
+    setFont(InterfaceFont());
     BuildFrame();
     DescribeControls();
     ConnectSignals();
@@ -414,6 +410,18 @@ void Form2::Form_Load()
     m_valuesAtOpen = ControlValues();
 }
 
+QVector<Form2::BoundControl> Form2::BoundControls() const
+{
+    // The one list of controls that show a setting as it is: filled from it, collected into it.
+    return {{chkAudio[0], nullptr, "EmulateSound"}, {chkAudio[1], nullptr, "EmulateDSB"},
+            {chkFlipStereo, nullptr, "FlipStereo"}, {chkFPS, nullptr, "ShowFrameRate"},
+            {chkFullscreen, nullptr, "FullScreen"}, {chkWidescreen, nullptr, "WideScreen"},
+            {chkVsync, nullptr, "Vsync"},           {chkMulti, nullptr, "MultiThreaded"},
+            {chkThrottle, nullptr, "Throttle"},     {nullptr, hslPPC, "PowerPCFrequency"},
+            {nullptr, hslVolume[0], "SoundVolume"}, {nullptr, hslVolume[1], "MusicVolume"},
+            {nullptr, hslBalance, "Balance"}};
+}
+
 QString Form2::EffectiveValue(const char* name)
 {
     const qint16 index = FindSettingIndex(m_state, QString::fromLatin1(name));
@@ -452,7 +460,7 @@ bool Form2::SetSliderFromSetting(QSlider* slider, const char* name)
 
 bool Form2::FillControls()
 {
-    // 1. The resolution list.
+    // The resolution list.
     {
         const QSignalBlocker blocker(cmbRes);
         cmbRes->clear();
@@ -460,51 +468,37 @@ bool Form2::FillControls()
             cmbRes->addItem(ResolutionText(m_state.ResolutionTable[i]));
         cmbRes->setCurrentIndex(0);
     }
-    // 2. and 3. The input page's working copy.
+    // The input page's working copy: the global inputs and the Crosshairs value in force.
     for (int i = kFirstInput; i < kEntryCount; ++i)
         m_session.WorkingValues[i] = m_state.Settings[1].Entries[i].Value;
     const QString crosshairs = EffectiveValue("Crosshairs");
     m_session.WorkingValues[kCrosshairs] = crosshairs;
     inputPage->BeginOpening();
 
-    // 4. Check boxes and sliders; each setter fires its change rule. A value a control cannot show
-    // leaves that control as it is and unmarked, and the filling goes on: every later control, the
-    // folder lists, the game's layout and the input grid still show this opening's values.
+    // Check boxes and sliders, in the order of the bound controls; each setter fires its change
+    // rule. A value a control cannot show leaves that control as it is and unmarked, and the filling
+    // goes on: every later control, the folder lists, the game's layout and the input grid still
+    // show this opening's values.
     bool filled = true;
-    const auto check = [this, &filled](QCheckBox* box, const char* name) {
-        filled = SetCheckFromSetting(box, name) && filled;
-    };
-    const auto slider = [this, &filled](QSlider* s, const char* name) {
-        filled = SetSliderFromSetting(s, name) && filled;
-    };
-    check(chkAudio[0], "EmulateSound");
-    check(chkAudio[1], "EmulateDSB");
-    check(chkFlipStereo, "FlipStereo");
-    check(chkFPS, "ShowFrameRate");
-    check(chkFullscreen, "FullScreen");
-    check(chkWidescreen, "WideScreen");
-    check(chkVsync, "Vsync");
-    check(chkMulti, "MultiThreaded");
-    check(chkThrottle, "Throttle");
-    slider(hslPPC, "PowerPCFrequency");
-    slider(hslVolume[0], "SoundVolume");
-    slider(hslVolume[1], "MusicVolume");
-    slider(hslBalance, "Balance");
+    for (const BoundControl& bound : BoundControls()) {
+        const bool shown = bound.check ? SetCheckFromSetting(bound.check, bound.setting)
+                                       : SetSliderFromSetting(bound.slider, bound.setting);
+        filled = shown && filled;
+    }
 
-    // 5. to 7.
+    // What the emulator's version offers, then the folder and shader lists.
     ApplyVersionGate();
     FillFolderLists();
     FillShaderList(3, "FragmentShader");
     FillShaderList(4, "VertexShader");
 
-    // 8. and 9.
+    // The title and the pages of the target; the input page starts on an input method and player 1.
     ApplyGameMode();
-    // 10. and 11.
     if (inputPage->inputMethod() < 0)
         inputPage->selectInputMethod(0);
     inputPage->selectPlayer(0);
 
-    // 12. After a value that could not be shown, the resolution goes to the custom boxes.
+    // After a value that could not be shown, the resolution goes to the custom boxes.
     if (filled)
         SelectResolution();
     return filled;
@@ -652,19 +646,13 @@ Form2::ControlValueSet Form2::ControlValues()
     };
     const auto number = [](const QSlider* slider) { return QString::number(slider->value()); };
 
-    SetControlValue(values, "EmulateSound", bit(chkAudio[0]));
-    SetControlValue(values, "EmulateDSB", bit(chkAudio[1]));
-    SetControlValue(values, "FlipStereo", bit(chkFlipStereo));
-    SetControlValue(values, "ShowFrameRate", chkFullscreen->isChecked() ? QStringLiteral("0") : bit(chkFPS));
-    SetControlValue(values, "FullScreen", bit(chkFullscreen));
-    SetControlValue(values, "WideScreen", bit(chkWidescreen));
-    SetControlValue(values, "Vsync", bit(chkVsync));
-    SetControlValue(values, "MultiThreaded", chkMulti->isEnabled() ? bit(chkMulti) : QString());
-    SetControlValue(values, "Throttle", bit(chkThrottle));
-    SetControlValue(values, "PowerPCFrequency", number(hslPPC));
-    SetControlValue(values, "SoundVolume", number(hslVolume[0]));
-    SetControlValue(values, "MusicVolume", number(hslVolume[1]));
-    SetControlValue(values, "Balance", number(hslBalance));
+    for (const BoundControl& bound : BoundControls())
+        SetControlValue(values, bound.setting, bound.check ? bit(bound.check) : number(bound.slider));
+    // Two rules of their own: no frame rate shown in full screen, no thread choice the version lacks.
+    if (chkFullscreen->isChecked())
+        SetControlValue(values, "ShowFrameRate", QStringLiteral("0"));
+    if (!chkMulti->isEnabled())
+        SetControlValue(values, "MultiThreaded", QString());
 
     const auto shader = [this](int i) {
         if (lstFolders[i]->count() == 0)

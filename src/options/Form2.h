@@ -3,6 +3,7 @@
 #include "model/OptionsSession.h"
 
 #include <QDialog>
+#include <QVector>
 #include <array>
 #include <bitset>
 #include <optional>
@@ -55,6 +56,13 @@ class Form2 : public QDialog {
 
     void Form_Load();
     bool FillControls();
+    // A control that shows one general setting as it is: a check box (0 or 1) or a slider.
+    struct BoundControl {
+        QCheckBox* check = nullptr;
+        QSlider* slider = nullptr;
+        const char* setting = nullptr;
+    };
+    QVector<BoundControl> BoundControls() const;
     bool SetCheckFromSetting(QCheckBox* box, const char* name);
     bool SetSliderFromSetting(QSlider* slider, const char* name);
     QString EffectiveValue(const char* name);
