@@ -314,7 +314,7 @@ class AdvancedOptionsTest : public QObject {
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
         OptionsSession session;
-        session.PendingValues[18] = QStringLiteral("77");
+        session.PendingValues[setting::DirectInputFrictionMax] = QStringLiteral("77");
         const auto before = session.PendingValues;
         {
             frmFF dialog(state, session, quint8(0), nullptr);

@@ -139,7 +139,7 @@ class FaultsConfigTest : public QObject {
         LoadConfigFile(state);
         QCOMPARE(state.Settings.count(), kMaxSections);
         QCOMPARE(state.Settings.last().Name, QStringLiteral("game253"));
-        QCOMPARE(state.Settings.last().Entries[0].Value, QStringLiteral("254"));
+        QCOMPARE(state.Settings.last().Entries[setting::XResolution].Value, QStringLiteral("254"));
         QCOMPARE(int(state.Language), 0); // after the failure nothing more is read
         QCOMPARE(test::ReadFile(IniPath(dir)), bytes);
         QCOMPARE(test::ReadFile(BackupPath(dir)), bytes);
@@ -160,7 +160,7 @@ class FaultsConfigTest : public QObject {
         test::WriteFile(blocker, bytes);
         AppState state = test::MakeState(dir.path());
         LoadConfigFile(state);
-        QCOMPARE(Global(state, "InputStart1"), state.Settings[0].Entries[30].Value);
+        QCOMPARE(Global(state, "InputStart1"), state.Settings[0].Entries[setting::InputStart1].Value);
         QVERIFY(!WriteConfigFile(state));
         QCOMPARE(test::ReadFile(blocker), bytes);
         QVERIFY(QFileInfo(blocker).isFile());
@@ -175,7 +175,7 @@ class FaultsConfigTest : public QObject {
         test::WriteFile(IniPath(dir), bytes);
         AppState state = test::MakeState(dir.path());
         LoadConfigFile(state);
-        state.Settings[1].Entries[0].Value = QStringLiteral("1280");
+        state.Settings[1].Entries[setting::XResolution].Value = QStringLiteral("1280");
         FailConfigWritesAfter(10);
         QVERIFY(!WriteConfigFile(state));
         QCOMPARE(test::ReadFile(IniPath(dir)), bytes);
@@ -201,7 +201,7 @@ class FaultsConfigTest : public QObject {
         QCOMPARE(GameSections(first), QStringList{QStringLiteral("Global")});
         QCOMPARE(GameSections(second), GameSections(first));
         QCOMPARE(Global(second, "XResolution"), QStringLiteral("640"));
-        QCOMPARE(second.Settings[2].Entries[0].Value, QStringLiteral("1280"));
+        QCOMPARE(second.Settings[2].Entries[setting::XResolution].Value, QStringLiteral("1280"));
         QCOMPARE(BuildConfigText(second), BuildConfigText(first));
     }
 
@@ -228,7 +228,7 @@ class FaultsConfigTest : public QObject {
         const AppState second = RoundTrip(header + QStringLiteral("\r\nXResolution = 800\r\n"), first);
         QCOMPARE(GameSections(first), QStringList{name});
         QCOMPARE(GameSections(second), QStringList{name});
-        QCOMPARE(second.Settings[2].Entries[0].Value, QStringLiteral("800"));
+        QCOMPARE(second.Settings[2].Entries[setting::XResolution].Value, QStringLiteral("800"));
     }
 
     // A "[ " without a " ]" after it is a failure even when a " ]" comes before it.

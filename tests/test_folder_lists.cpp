@@ -47,7 +47,10 @@ struct Fixture {
         return *dialog;
     }
 
-    void setGlobalShader() { state.Settings[1].Entries[6].Value = QStringLiteral("\"/old.glsl\""); }
+    void setGlobalShader()
+    {
+        state.Settings[1].Entries[setting::FragmentShader].Value = QStringLiteral("\"/old.glsl\"");
+    }
 
     template <typename T> T* child(const QString& name) const { return dialog->findChild<T*>(name); }
     QListWidget* list(int i) const { return child<QListWidget>(QStringLiteral("lstFolders%1").arg(i)); }
@@ -296,9 +299,9 @@ class FolderListsTest : public QObject {
         QCOMPARE(f.list(3)->currentRow(), 0);
 
         f.save();
-        QCOMPARE(f.state.Settings[1].Entries[6].Value,
+        QCOMPARE(f.state.Settings[1].Entries[setting::FragmentShader].Value,
                  QLatin1Char('"') + folder + QStringLiteral("/b-vert.glsl\""));
-        QCOMPARE(f.state.Settings[1].Entries[7].Value, QString());
+        QCOMPARE(f.state.Settings[1].Entries[setting::VertexShader].Value, QString());
         QCOMPARE(f.state.RomPaths[1], QStringLiteral("/a"));
     }
 
@@ -318,7 +321,8 @@ class FolderListsTest : public QObject {
         f.doubleClickFile(0);
         QCOMPARE(f.items(4), QStringList{QStringLiteral("/") + first});
         f.save();
-        QCOMPARE(f.state.Settings[2].Entries[7].Value, QStringLiteral("\"/") + first + QLatin1Char('"'));
+        QCOMPARE(f.state.Settings[2].Entries[setting::VertexShader].Value,
+                 QStringLiteral("\"/") + first + QLatin1Char('"'));
     }
 
     void pickShaderInFolderEndingWithSeparator()
@@ -455,7 +459,7 @@ class FolderListsTest : public QObject {
         QTest::keyClick(f.files(), Qt::Key_Escape);
         QVERIFY(!f.dialog->isVisible());
         QVERIFY(!f.dialog->settingsChanged());
-        QCOMPARE(f.state.Settings[1].Entries[6].Value, QStringLiteral("\"/old.glsl\""));
+        QCOMPARE(f.state.Settings[1].Entries[setting::FragmentShader].Value, QStringLiteral("\"/old.glsl\""));
     }
 
     // Folder names the file format treats specially: each is either carried whole through Save and
@@ -513,7 +517,8 @@ class FolderListsTest : public QObject {
         QCOMPARE((*lists[list])[list == 0 ? 2 : 1], storable ? folder : QString());
         // Nothing else moved: the inputs stay global, and no game section appeared.
         QCOMPARE(reread.Settings.count(), 2);
-        QCOMPARE(reread.Settings[1].Entries[30].Value, f.state.Settings[0].Entries[30].Value);
+        QCOMPARE(reread.Settings[1].Entries[setting::InputStart1].Value,
+                 f.state.Settings[0].Entries[setting::InputStart1].Value);
         QCOMPARE(reread.Language, f.state.Language);
     }
 
@@ -568,10 +573,11 @@ class FolderListsTest : public QObject {
         AppState reread = test::MakeState(f.dir.path());
         LoadConfigFile(reread);
         QCOMPARE(reread.Settings.count(), 2);
-        QCOMPARE(reread.Settings[1].Entries[6].Value,
+        QCOMPARE(reread.Settings[1].Entries[setting::FragmentShader].Value,
                  refused ? QString() : QLatin1Char('"') + path + QLatin1Char('"'));
         // The inputs after the shader line stay global.
-        QCOMPARE(reread.Settings[1].Entries[30].Value, f.state.Settings[0].Entries[30].Value);
+        QCOMPARE(reread.Settings[1].Entries[setting::InputStart1].Value,
+                 f.state.Settings[0].Entries[setting::InputStart1].Value);
         QCOMPARE(reread.Language, quint8(1));
     }
 };

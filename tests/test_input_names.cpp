@@ -143,8 +143,9 @@ class InputNamesTest : public QObject {
         Loaded loaded;
         AppState& state = loaded.state;
         OptionsSession& session = loaded.session;
-        session.WorkingValues[124] = Quoted(QStringLiteral("KEY_A,NONE"));
-        session.WorkingValues[122] = Quoted(QStringLiteral("KEY_S,JOY1_BUTTON2,MOUSE_RIGHT_BUTTON,KEY_Q"));
+        session.WorkingValues[setting::InputTrigger] = Quoted(QStringLiteral("KEY_A,NONE"));
+        session.WorkingValues[setting::InputOffscreen] =
+            Quoted(QStringLiteral("KEY_S,JOY1_BUTTON2,MOUSE_RIGHT_BUTTON,KEY_Q"));
         session.WorkingValues[kCrosshairs] = QStringLiteral("1");
         const QVector<InputRow> rows = InputRows(state, session, GroupGun, 0);
         QCOMPARE(rows[7].Index, 124);
@@ -223,16 +224,20 @@ class InputNamesTest : public QObject {
         Loaded loaded;
         AppState& state = loaded.state;
         OptionsSession& session = loaded.session;
-        session.WorkingValues[119] = Quoted(QStringLiteral("MOUSE_XAXIS,JOY2_XAXIS")); // InputGunX2, player 2
-        session.WorkingValues[60] = Quoted(QStringLiteral("key_a,mouse_left_button"));
+        session.WorkingValues[setting::InputGunX2] =
+            Quoted(QStringLiteral("MOUSE_XAXIS,JOY2_XAXIS")); // InputGunX2, player 2
+        session.WorkingValues[setting::InputShortPass] = Quoted(QStringLiteral("key_a,mouse_left_button"));
         ToDeviceInputNames(state, session);
-        QCOMPARE(session.WorkingValues[122],
+        QCOMPARE(session.WorkingValues[setting::InputOffscreen],
                  Quoted(QStringLiteral("KEY1_S,JOY1_BUTTON2,MOUSE1_RIGHT_BUTTON")));
-        QCOMPARE(session.WorkingValues[31], Quoted(QStringLiteral("KEY1_2,JOY2_BUTTON9")));
-        QCOMPARE(session.WorkingValues[119], Quoted(QStringLiteral("MOUSE2_XAXIS,JOY2_XAXIS")));
-        QCOMPARE(session.WorkingValues[60], Quoted(QStringLiteral("KEY1_a,MOUSE1_left_button")));
-        QCOMPARE(session.WorkingValues[106], Quoted(QStringLiteral("JOY_XAXIS,MOUSE1_XAXIS")));
-        QCOMPARE(session.WorkingValues[126], QStringLiteral("0"));
+        QCOMPARE(session.WorkingValues[setting::InputStart2], Quoted(QStringLiteral("KEY1_2,JOY2_BUTTON9")));
+        QCOMPARE(session.WorkingValues[setting::InputGunX2],
+                 Quoted(QStringLiteral("MOUSE2_XAXIS,JOY2_XAXIS")));
+        QCOMPARE(session.WorkingValues[setting::InputShortPass],
+                 Quoted(QStringLiteral("KEY1_a,MOUSE1_left_button")));
+        QCOMPARE(session.WorkingValues[setting::InputAnalogJoyX],
+                 Quoted(QStringLiteral("JOY_XAXIS,MOUSE1_XAXIS")));
+        QCOMPARE(session.WorkingValues[setting::InputAutoTrigger], QStringLiteral("0"));
         QCOMPARE(session.WorkingValues[kCrosshairs], QStringLiteral("0"));
     }
 
@@ -262,10 +267,10 @@ class InputNamesTest : public QObject {
         ToGenericInputNames(session);
         QCOMPARE(session.WorkingValues, defaults);
 
-        session.WorkingValues[52] =
+        session.WorkingValues[setting::InputPunch] =
             Quoted(QStringLiteral("KEY2_A,Key1_B,MOUSE2_XAXIS,mouse1_up,JOY2_BUTTON1"));
         ToGenericInputNames(session);
-        QCOMPARE(session.WorkingValues[52],
+        QCOMPARE(session.WorkingValues[setting::InputPunch],
                  Quoted(QStringLiteral("KEY_A,KEY_B,MOUSE_XAXIS,MOUSE_up,JOY2_BUTTON1")));
     }
 
@@ -274,9 +279,9 @@ class InputNamesTest : public QObject {
         Loaded loaded;
         AppState& state = loaded.state;
         OptionsSession& session = loaded.session;
-        session.WorkingValues[5] = QStringLiteral("KEY_ is not an input here");
+        session.WorkingValues[setting::WideScreen] = QStringLiteral("KEY_ is not an input here");
         ToDeviceInputNames(state, session);
-        QCOMPARE(session.WorkingValues[5], QStringLiteral("KEY_ is not an input here"));
+        QCOMPARE(session.WorkingValues[setting::WideScreen], QStringLiteral("KEY_ is not an input here"));
     }
 
     void chooserResult_data()
@@ -366,35 +371,35 @@ class InputNamesTest : public QObject {
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
         OptionsSession session;
-        session.WorkingValues[30] = QStringLiteral("\"KEY2_HOME,MOUSE2_BUTTON1\"");
-        session.WorkingValues[31] = QStringLiteral("\"KEY_2\"");
+        session.WorkingValues[setting::InputStart1] = QStringLiteral("\"KEY2_HOME,MOUSE2_BUTTON1\"");
+        session.WorkingValues[setting::InputStart2] = QStringLiteral("\"KEY_2\"");
         InputOpening opening;
         BeginInputOpening(opening, session);
         ApplyInputMethod(state, session, opening, RawInputMethod);
-        QCOMPARE(session.WorkingValues[31], QStringLiteral("\"KEY1_2\""));
+        QCOMPARE(session.WorkingValues[setting::InputStart2], QStringLiteral("\"KEY1_2\""));
         ApplyInputMethod(state, session, opening, DirectInputMethod);
-        QCOMPARE(session.WorkingValues[30], QStringLiteral("\"KEY_HOME,MOUSE_BUTTON1\""));
-        session.WorkingValues[31] = QStringLiteral("\"KEY_3\""); // the user's edit
+        QCOMPARE(session.WorkingValues[setting::InputStart1], QStringLiteral("\"KEY_HOME,MOUSE_BUTTON1\""));
+        session.WorkingValues[setting::InputStart2] = QStringLiteral("\"KEY_3\""); // the user's edit
         ApplyInputMethod(state, session, opening, RawInputMethod);
-        QCOMPARE(session.WorkingValues[30], QStringLiteral("\"KEY2_HOME,MOUSE2_BUTTON1\""));
-        QCOMPARE(session.WorkingValues[31], QStringLiteral("\"KEY1_3\""));
+        QCOMPARE(session.WorkingValues[setting::InputStart1], QStringLiteral("\"KEY2_HOME,MOUSE2_BUTTON1\""));
+        QCOMPARE(session.WorkingValues[setting::InputStart2], QStringLiteral("\"KEY1_3\""));
 
         // Saved under the opening's method, an untouched input keeps its loaded text; under
         // another method every input takes that method's form.
         const auto saved = session.WorkingValues;
         SettleInputsForSave(state, session, opening, RawInputMethod);
-        QCOMPARE(session.WorkingValues[30], saved[30]);
-        QCOMPARE(session.WorkingValues[31], saved[31]);
+        QCOMPARE(session.WorkingValues[setting::InputStart1], saved[30]);
+        QCOMPARE(session.WorkingValues[setting::InputStart2], saved[31]);
         ApplyInputMethod(state, session, opening, XInputMethod);
         SettleInputsForSave(state, session, opening, XInputMethod);
-        QCOMPARE(session.WorkingValues[30], QStringLiteral("\"KEY_HOME,MOUSE_BUTTON1\""));
+        QCOMPARE(session.WorkingValues[setting::InputStart1], QStringLiteral("\"KEY_HOME,MOUSE_BUTTON1\""));
         // An input the user changed is saved as given.
         InputOpening atDirect;
         BeginInputOpening(atDirect, session);
         ApplyInputMethod(state, session, atDirect, DirectInputMethod);
-        session.WorkingValues[40] = QStringLiteral("\"KEY_Z\"");
+        session.WorkingValues[setting::InputJoyLeft] = QStringLiteral("\"KEY_Z\"");
         SettleInputsForSave(state, session, atDirect, DirectInputMethod);
-        QCOMPARE(session.WorkingValues[40], QStringLiteral("\"KEY_Z\""));
+        QCOMPARE(session.WorkingValues[setting::InputJoyLeft], QStringLiteral("\"KEY_Z\""));
     }
 };
 

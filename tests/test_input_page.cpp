@@ -258,8 +258,9 @@ class InputPageTest : public QObject {
 
     void valueWithNoneShowsEmptyCells()
     {
-        Fixture f(
-            [](AppState& s) { s.Settings[1].Entries[124].Value = Quoted(QStringLiteral("KEY_A,NONE")); });
+        Fixture f([](AppState& s) {
+            s.Settings[1].Entries[setting::InputTrigger].Value = Quoted(QStringLiteral("KEY_A,NONE"));
+        });
         f.Choose("optTypeInputs1");
         const int row = f.RowOf(QStringLiteral("Trigger"));
         QCOMPARE(f.Cell(1, row), QStringLiteral("KEY_A"));
@@ -270,7 +271,8 @@ class InputPageTest : public QObject {
     void fourNamesShowAsThreeAndEditingKeepsThree()
     {
         Fixture f([](AppState& s) {
-            s.Settings[1].Entries[30].Value = Quoted(QStringLiteral("KEY_A,KEY_B,JOY1_UP,KEY_D"));
+            s.Settings[1].Entries[setting::InputStart1].Value =
+                Quoted(QStringLiteral("KEY_A,KEY_B,JOY1_UP,KEY_D"));
         });
         QCOMPARE(f.Texts(1)[0] + f.Texts(2)[0] + f.Texts(3)[0], QStringLiteral("KEY_AKEY_BJOY1_UP"));
         bool done = false;
@@ -278,20 +280,23 @@ class InputPageTest : public QObject {
         f.DoubleClickCell(2, 0);
         QTRY_VERIFY(done);
         QCOMPARE(f.Cell(2, 0), QStringLiteral("KEY_X"));
-        QCOMPARE(f.session.WorkingValues[30], Quoted(QStringLiteral("KEY_A,KEY_X,JOY1_UP")));
+        QCOMPARE(f.session.WorkingValues[setting::InputStart1],
+                 Quoted(QStringLiteral("KEY_A,KEY_X,JOY1_UP")));
         // The global section changes only on Save.
-        QCOMPARE(f.state.Settings[1].Entries[30].Value, Quoted(QStringLiteral("KEY_A,KEY_B,JOY1_UP,KEY_D")));
+        QCOMPARE(f.state.Settings[1].Entries[setting::InputStart1].Value,
+                 Quoted(QStringLiteral("KEY_A,KEY_B,JOY1_UP,KEY_D")));
     }
 
     void clearingACellOfFourNamesKeepsTheOtherShownTwo()
     {
         Fixture f([](AppState& s) {
-            s.Settings[1].Entries[30].Value = Quoted(QStringLiteral("KEY_A,KEY_B,JOY1_UP,KEY_D,KEY_E"));
+            s.Settings[1].Entries[setting::InputStart1].Value =
+                Quoted(QStringLiteral("KEY_A,KEY_B,JOY1_UP,KEY_D,KEY_E"));
         });
         f.ClickCell(1, 0);
         QTest::keyClick(f.Column(1), Qt::Key_Delete);
         QCOMPARE(f.Cell(1, 0), QString());
-        QCOMPARE(f.session.WorkingValues[30], Quoted(QStringLiteral("KEY_B,JOY1_UP")));
+        QCOMPARE(f.session.WorkingValues[setting::InputStart1], Quoted(QStringLiteral("KEY_B,JOY1_UP")));
     }
 
     void deleteClearsCellsUntilNone()
@@ -301,21 +306,21 @@ class InputPageTest : public QObject {
         f.ClickCell(1, coin);
         QTest::keyClick(f.Column(1), Qt::Key_Delete);
         QCOMPARE(f.Cell(1, coin), QString());
-        QCOMPARE(f.session.WorkingValues[32], Quoted(QStringLiteral("JOY1_BUTTON10")));
+        QCOMPARE(f.session.WorkingValues[setting::InputCoin1], Quoted(QStringLiteral("JOY1_BUTTON10")));
         // Delete in the action column does nothing.
         f.ClickCell(0, coin);
         QTest::keyClick(f.Column(0), Qt::Key_Delete);
         QCOMPARE(f.Cell(0, coin), QStringLiteral("Coin1"));
         f.ClickCell(2, coin);
         QTest::keyClick(f.Column(2), Qt::Key_Delete);
-        QCOMPARE(f.session.WorkingValues[32], QStringLiteral("\"NONE\""));
+        QCOMPARE(f.session.WorkingValues[setting::InputCoin1], QStringLiteral("\"NONE\""));
         f.ClickCell(3, coin);
         QTest::keyClick(f.Column(3), Qt::Key_Delete);
-        QCOMPARE(f.session.WorkingValues[32], QStringLiteral("\"NONE\""));
+        QCOMPARE(f.session.WorkingValues[setting::InputCoin1], QStringLiteral("\"NONE\""));
         // Other keys leave the cell alone.
         f.ClickCell(1, 0);
         QTest::keyClick(f.Column(1), Qt::Key_Backspace);
-        QCOMPARE(f.session.WorkingValues[30], Quoted(QStringLiteral("KEY_1,JOY1_BUTTON9")));
+        QCOMPARE(f.session.WorkingValues[setting::InputStart1], Quoted(QStringLiteral("KEY_1,JOY1_BUTTON9")));
     }
 
     void chooserFillsAnEmptyCell()
@@ -326,7 +331,7 @@ class InputPageTest : public QObject {
         AnswerChooser(&done, ChooserMouse, QStringLiteral("MOUSE_MIDDLE_BUTTON"));
         f.DoubleClickCell(3, coin);
         QTRY_VERIFY(done);
-        QCOMPARE(f.session.WorkingValues[32],
+        QCOMPARE(f.session.WorkingValues[setting::InputCoin1],
                  Quoted(QStringLiteral("KEY_3,JOY1_BUTTON10,MOUSE_MIDDLE_BUTTON")));
     }
 
@@ -389,20 +394,20 @@ class InputPageTest : public QObject {
     void deleteOnAnOptionRowSwitchesItOff()
     {
         Fixture f([](AppState& s) {
-            s.Settings[1].Entries[127].Value = QStringLiteral("1");
-            s.Settings[1].Entries[28].Value = QStringLiteral("1");
+            s.Settings[1].Entries[setting::InputAutoTrigger2].Value = QStringLiteral("1");
+            s.Settings[1].Entries[setting::Crosshairs].Value = QStringLiteral("1");
         });
         f.Choose("optPlayer1");
         f.Choose("optTypeInputs1");
         const int autoTrigger = f.RowOf(QStringLiteral("AutoTrigger2"));
         f.ClickCell(1, autoTrigger);
         QTest::keyClick(f.Column(1), Qt::Key_Delete);
-        QCOMPARE(f.session.WorkingValues[127], QStringLiteral("0"));
+        QCOMPARE(f.session.WorkingValues[setting::InputAutoTrigger2], QStringLiteral("0"));
         QCOMPARE(f.Cell(1, autoTrigger), QStringLiteral("0"));
         const int crosshairs = f.RowOf(QStringLiteral("Show Crosshairs"));
         f.ClickCell(2, crosshairs);
         QTest::keyClick(f.Column(2), Qt::Key_Delete);
-        QCOMPARE(f.session.WorkingValues[28], QStringLiteral("0"));
+        QCOMPARE(f.session.WorkingValues[setting::Crosshairs], QStringLiteral("0"));
         QCOMPARE(f.Cell(1, crosshairs), QStringLiteral("0"));
         QCOMPARE(f.Cell(2, crosshairs), QString());
     }
@@ -410,18 +415,21 @@ class InputPageTest : public QObject {
     void rawInputRenamesAndBack()
     {
         Fixture f([](AppState& s) {
-            s.Settings[1].Entries[119].Value = Quoted(QStringLiteral("MOUSE_XAXIS,JOY2_XAXIS"));
-            s.Settings[1].Entries[33].Value = Quoted(QStringLiteral("KEY2_A"));
+            s.Settings[1].Entries[setting::InputGunX2].Value =
+                Quoted(QStringLiteral("MOUSE_XAXIS,JOY2_XAXIS"));
+            s.Settings[1].Entries[setting::InputCoin2].Value = Quoted(QStringLiteral("KEY2_A"));
         });
         QComboBox* methods = f.page->cmbInputType;
         methods->setFocus();
         QTest::keyClick(methods, Qt::Key_End); // the user picks Raw Input
         QCOMPARE(f.page->inputMethod(), 2);
         QCOMPARE(f.state.Settings[0].InputMethod, quint8(2));
-        QCOMPARE(f.session.WorkingValues[122],
+        QCOMPARE(f.session.WorkingValues[setting::InputOffscreen],
                  Quoted(QStringLiteral("KEY1_S,JOY1_BUTTON2,MOUSE1_RIGHT_BUTTON")));
-        QCOMPARE(f.session.WorkingValues[31], Quoted(QStringLiteral("KEY1_2,JOY2_BUTTON9")));
-        QCOMPARE(f.session.WorkingValues[119], Quoted(QStringLiteral("MOUSE2_XAXIS,JOY2_XAXIS")));
+        QCOMPARE(f.session.WorkingValues[setting::InputStart2],
+                 Quoted(QStringLiteral("KEY1_2,JOY2_BUTTON9")));
+        QCOMPARE(f.session.WorkingValues[setting::InputGunX2],
+                 Quoted(QStringLiteral("MOUSE2_XAXIS,JOY2_XAXIS")));
         QCOMPARE(f.Cell(1, 0), QStringLiteral("KEY1_1"));
         f.Choose("optTypeInputs1");
         QCOMPARE(f.Cell(3, f.RowOf(QStringLiteral("Offscreen"))), QStringLiteral("MOUSE1_RIGHT_BUTTON"));
@@ -432,13 +440,13 @@ class InputPageTest : public QObject {
 
         QTest::keyClick(methods, Qt::Key_Home); // back to DirectInput
         QCOMPARE(f.state.Settings[0].InputMethod, quint8(0));
-        QCOMPARE(f.session.WorkingValues[33], Quoted(QStringLiteral("KEY_A")));
-        QCOMPARE(f.session.WorkingValues[122],
+        QCOMPARE(f.session.WorkingValues[setting::InputCoin2], Quoted(QStringLiteral("KEY_A")));
+        QCOMPARE(f.session.WorkingValues[setting::InputOffscreen],
                  Quoted(QStringLiteral("KEY_S,JOY1_BUTTON2,MOUSE_RIGHT_BUTTON")));
         QCOMPARE(f.Cell(3, f.RowOf(QStringLiteral("Offscreen"))), QStringLiteral("MOUSE_RIGHT_BUTTON"));
         f.page->selectInputMethod(1);
         QCOMPARE(f.state.Settings[0].InputMethod, quint8(1));
-        QCOMPARE(f.session.WorkingValues[33], Quoted(QStringLiteral("KEY_A")));
+        QCOMPARE(f.session.WorkingValues[setting::InputCoin2], Quoted(QStringLiteral("KEY_A")));
     }
 
     void chooserOpensOverTheOptionsDialogWithDeviceNumbers()
@@ -453,7 +461,8 @@ class InputPageTest : public QObject {
         QCOMPARE(owner, static_cast<QWidget*>(&f.options));
         QVERIFY(Centred(geometry, f.options.frameGeometry()));
         QCOMPARE(f.Cell(1, f.RowOf(QStringLiteral("Coin1"))), QStringLiteral("KEY2_A"));
-        QCOMPARE(f.session.WorkingValues[32], Quoted(QStringLiteral("KEY2_A,JOY1_BUTTON10")));
+        QCOMPARE(f.session.WorkingValues[setting::InputCoin1],
+                 Quoted(QStringLiteral("KEY2_A,JOY1_BUTTON10")));
     }
 
     void escapeInTheChooserLeavesTheCell()
@@ -503,12 +512,12 @@ class InputPageTest : public QObject {
         QFETCH(QString, offscreen);
         Fixture f(
             [&](AppState& s) {
-                s.Settings[1].Entries[122].Value = Quoted(QStringLiteral("KEY_Q"));
+                s.Settings[1].Entries[setting::InputOffscreen].Value = Quoted(QStringLiteral("KEY_Q"));
                 s.Settings[1].Entries[kCrosshairs].Value = globalCrosshairs;
                 s.Settings[1].Entries[kVsync].Value = QString();
             },
             method);
-        f.session.WorkingValues[30] = Quoted(QStringLiteral("KEY_Z"));
+        f.session.WorkingValues[setting::InputStart1] = Quoted(QStringLiteral("KEY_Z"));
         f.session.WorkingValues[kCrosshairs] = QStringLiteral("1");
         f.session.WorkingValues[kVsync] = QStringLiteral("1");
         f.Choose("optTypeInputs1");
@@ -519,10 +528,12 @@ class InputPageTest : public QObject {
         QCOMPARE(MessageBox::lastShown()->text, LocalText(0, 13));
         QCOMPARE(MessageBox::lastShown()->icon, QMessageBox::Question);
         QCOMPARE(MessageBox::lastShown()->buttons, QMessageBox::Yes | QMessageBox::No);
-        QCOMPARE(f.state.Settings[1].Entries[122].Value, f.state.Settings[0].Entries[122].Value);
-        QCOMPARE(f.session.WorkingValues[122], offscreen);
-        QCOMPARE(f.session.WorkingValues[30], method == 2 ? Quoted(QStringLiteral("KEY1_1,JOY1_BUTTON9"))
-                                                          : Quoted(QStringLiteral("KEY_1,JOY1_BUTTON9")));
+        QCOMPARE(f.state.Settings[1].Entries[setting::InputOffscreen].Value,
+                 f.state.Settings[0].Entries[setting::InputOffscreen].Value);
+        QCOMPARE(f.session.WorkingValues[setting::InputOffscreen], offscreen);
+        QCOMPARE(f.session.WorkingValues[setting::InputStart1],
+                 method == 2 ? Quoted(QStringLiteral("KEY1_1,JOY1_BUTTON9"))
+                             : Quoted(QStringLiteral("KEY_1,JOY1_BUTTON9")));
         QCOMPARE(f.session.WorkingValues[kCrosshairs], crosshairs);
         QCOMPARE(f.session.WorkingValues[kVsync],
                  QStringLiteral("1")); // inherited, so Save leaves Vsync alone
@@ -534,8 +545,10 @@ class InputPageTest : public QObject {
 
     void restoreDefaultsAnsweredNoChangesNothing()
     {
-        Fixture f([](AppState& s) { s.Settings[1].Entries[122].Value = Quoted(QStringLiteral("KEY_Q")); });
-        f.session.WorkingValues[30] = Quoted(QStringLiteral("KEY_Z"));
+        Fixture f([](AppState& s) {
+            s.Settings[1].Entries[setting::InputOffscreen].Value = Quoted(QStringLiteral("KEY_Q"));
+        });
+        f.session.WorkingValues[setting::InputStart1] = Quoted(QStringLiteral("KEY_Z"));
         const auto before = f.session.WorkingValues;
         MessageBox::setNextAnswer(QMessageBox::No);
         // Reached from the keyboard too.
@@ -543,7 +556,7 @@ class InputPageTest : public QObject {
         QTest::keyClick(f.page->lblLoadDefaults, Qt::Key_Space);
         QVERIFY(MessageBox::lastShown());
         QCOMPARE(f.session.WorkingValues, before);
-        QCOMPARE(f.state.Settings[1].Entries[122].Value, Quoted(QStringLiteral("KEY_Q")));
+        QCOMPARE(f.state.Settings[1].Entries[setting::InputOffscreen].Value, Quoted(QStringLiteral("KEY_Q")));
     }
 
     void columnsKeepTheSameRowAndTopRow()

@@ -123,7 +123,7 @@ class InputSaveTest : public QObject {
         QTest::mouseClick(page->optTypeInputs[1], Qt::LeftButton);
         MessageBox::setNextAnswer(QMessageBox::Yes);
         DoubleClickCell(page->lstInput[1], RowOf(page->lstInput[0], QStringLiteral("AutoTrigger")));
-        QCOMPARE(options.session().WorkingValues[126], QStringLiteral("1"));
+        QCOMPARE(options.session().WorkingValues[setting::InputAutoTrigger], QStringLiteral("1"));
 
         MessageBox::clearLastShown();
         QTest::mouseClick(options.findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
@@ -163,9 +163,10 @@ class InputSaveTest : public QObject {
         state.GameList.append(GameEntry{QStringLiteral("Lantern Drift"), QStringLiteral("lantdr"), true, 0});
         // The global options chose Raw Input, and the inputs name their devices.
         state.Settings[1].InputMethod = RawInputMethod;
-        state.Settings[1].Entries[122].Value =
+        state.Settings[1].Entries[setting::InputOffscreen].Value =
             Quoted(QStringLiteral("KEY1_S,JOY1_BUTTON2,MOUSE1_RIGHT_BUTTON"));
-        state.Settings[1].Entries[31].Value = Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1"));
+        state.Settings[1].Entries[setting::InputStart2].Value =
+            Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1"));
         const SettingsSection before = state.Settings[1];
         QWidget mainWindow;
         mainWindow.resize(900, 700);
@@ -202,9 +203,11 @@ class InputSaveTest : public QObject {
         QTemporaryDir dir;
         AppState state = FirstRunState(dir.path());
         state.Settings[1].InputMethod = RawInputMethod;
-        state.Settings[1].Entries[30].Value = Quoted(QStringLiteral("KEY2_HOME,JOY1_BUTTON9"));
-        state.Settings[1].Entries[31].Value = Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1"));
-        state.Settings[1].Entries[32].Value = Quoted(QStringLiteral("KEY2_5"));
+        state.Settings[1].Entries[setting::InputStart1].Value =
+            Quoted(QStringLiteral("KEY2_HOME,JOY1_BUTTON9"));
+        state.Settings[1].Entries[setting::InputStart2].Value =
+            Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1"));
+        state.Settings[1].Entries[setting::InputCoin1].Value = Quoted(QStringLiteral("KEY2_5"));
         QWidget mainWindow;
         mainWindow.resize(900, 700);
         mainWindow.show();
@@ -223,17 +226,21 @@ class InputSaveTest : public QObject {
         QTest::keyClick(page->lstInput[1], Qt::Key_Delete);
         QVERIFY(test::PickName(page->cmbInputType, QStringLiteral("Raw Input")));
         QCOMPARE(page->lstInput[1]->item(start1)->text(), QStringLiteral("KEY2_HOME"));
-        QCOMPARE(options.session().WorkingValues[30], Quoted(QStringLiteral("KEY2_HOME,JOY1_BUTTON9")));
-        QCOMPARE(options.session().WorkingValues[31], Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1")));
-        QCOMPARE(options.session().WorkingValues[32], Quoted(QStringLiteral("NONE")));
+        QCOMPARE(options.session().WorkingValues[setting::InputStart1],
+                 Quoted(QStringLiteral("KEY2_HOME,JOY1_BUTTON9")));
+        QCOMPARE(options.session().WorkingValues[setting::InputStart2],
+                 Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1")));
+        QCOMPARE(options.session().WorkingValues[setting::InputCoin1], Quoted(QStringLiteral("NONE")));
 
         QTest::mouseClick(options.findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
         QCOMPARE(options.result(), int(QDialog::Accepted));
         AppState reread = test::MakeState(dir.path());
         LoadConfigFile(reread);
-        QCOMPARE(reread.Settings[1].Entries[30].Value, Quoted(QStringLiteral("KEY2_HOME,JOY1_BUTTON9")));
-        QCOMPARE(reread.Settings[1].Entries[31].Value, Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1")));
-        QCOMPARE(reread.Settings[1].Entries[32].Value, Quoted(QStringLiteral("NONE")));
+        QCOMPARE(reread.Settings[1].Entries[setting::InputStart1].Value,
+                 Quoted(QStringLiteral("KEY2_HOME,JOY1_BUTTON9")));
+        QCOMPARE(reread.Settings[1].Entries[setting::InputStart2].Value,
+                 Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1")));
+        QCOMPARE(reread.Settings[1].Entries[setting::InputCoin1].Value, Quoted(QStringLiteral("NONE")));
     }
 
     void saveUnderTheOpeningMethodKeepsUntouchedNames()
@@ -241,7 +248,8 @@ class InputSaveTest : public QObject {
         // Numbered names in a DirectInput file: a Save that changed other inputs keeps them.
         QTemporaryDir dir;
         AppState state = FirstRunState(dir.path());
-        state.Settings[1].Entries[31].Value = Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1"));
+        state.Settings[1].Entries[setting::InputStart2].Value =
+            Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1"));
         QWidget mainWindow;
         mainWindow.resize(900, 700);
         mainWindow.show();
@@ -252,16 +260,17 @@ class InputSaveTest : public QObject {
         page->lstInput[2]->setCurrentRow(0);
         QTest::keyClick(page->lstInput[2], Qt::Key_Delete);
         QTest::mouseClick(options.findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
-        QCOMPARE(state.Settings[1].Entries[31].Value, Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1")));
-        QCOMPARE(state.Settings[1].Entries[30].Value, Quoted(QStringLiteral("KEY_1")));
+        QCOMPARE(state.Settings[1].Entries[setting::InputStart2].Value,
+                 Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1")));
+        QCOMPARE(state.Settings[1].Entries[setting::InputStart1].Value, Quoted(QStringLiteral("KEY_1")));
     }
 
     void restoredDefaultsStayAfterExit()
     {
         QTemporaryDir dir;
         AppState state = FirstRunState(dir.path());
-        state.Settings[1].Entries[30].Value = Quoted(QStringLiteral("KEY_Z"));
-        state.Settings[1].Entries[126].Value = QStringLiteral("1");
+        state.Settings[1].Entries[setting::InputStart1].Value = Quoted(QStringLiteral("KEY_Z"));
+        state.Settings[1].Entries[setting::InputAutoTrigger].Value = QStringLiteral("1");
         QWidget mainWindow;
         mainWindow.resize(900, 700);
         mainWindow.show();
@@ -278,8 +287,9 @@ class InputSaveTest : public QObject {
         QCOMPARE(options.result(), int(QDialog::Rejected));
 
         // The global section took the built-in inputs at once; leaving without Save writes no file.
-        QCOMPARE(state.Settings[1].Entries[30].Value, state.Settings[0].Entries[30].Value);
-        QCOMPARE(state.Settings[1].Entries[126].Value, QStringLiteral("0"));
+        QCOMPARE(state.Settings[1].Entries[setting::InputStart1].Value,
+                 state.Settings[0].Entries[setting::InputStart1].Value);
+        QCOMPARE(state.Settings[1].Entries[setting::InputAutoTrigger].Value, QStringLiteral("0"));
         QVERIFY(!QFileInfo::exists(ConfigFilePath(state)));
     }
 };

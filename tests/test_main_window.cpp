@@ -91,7 +91,7 @@ class MainWindowTest : public QObject {
         // No file was read: the global section holds the default inputs, and nothing is written.
         for (int i = 30; i < 128; ++i)
             QCOMPARE(l.state.Settings[1].Entries[i].Value, l.state.Settings[0].Entries[i].Value);
-        QCOMPARE(l.state.Settings[1].Entries[0].Value, QString());
+        QCOMPARE(l.state.Settings[1].Entries[setting::XResolution].Value, QString());
         QCOMPARE(QDir(l.dir.path() + "/Config").entryList(QDir::Files), QStringList());
         QCOMPARE(l.state.GameList.size(), 1);
         QCOMPARE(l.listed(), QStringList{"One"});

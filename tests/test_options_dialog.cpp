@@ -403,8 +403,8 @@ class OptionsDialogTest : public QObject {
         Fixture f;
         f.setGlobal("Throttle", QStringLiteral("0"));
         const int own = f.addSection(QStringLiteral("cometl"));
-        f.state.Settings[own].Entries[2].Value = QStringLiteral("1");
-        f.state.Settings[own].Entries[8].Value = QStringLiteral("30");
+        f.state.Settings[own].Entries[setting::Throttle].Value = QStringLiteral("1");
+        f.state.Settings[own].Entries[setting::SoundVolume].Value = QStringLiteral("30");
         f.state.Settings[own].InputMethod = 1;
         f.open(0);
         auto* throttle = f.child<QCheckBox>(QStringLiteral("chkThrottle"));
@@ -413,8 +413,8 @@ class OptionsDialogTest : public QObject {
         throttle->setChecked(false);
         f.save();
         QCOMPARE(f.state.Settings.count(), 3);
-        QCOMPARE(f.state.Settings[own].Entries[2].Value, QString());
-        QCOMPARE(f.state.Settings[own].Entries[8].Value, QStringLiteral("30"));
+        QCOMPARE(f.state.Settings[own].Entries[setting::Throttle].Value, QString());
+        QCOMPARE(f.state.Settings[own].Entries[setting::SoundVolume].Value, QStringLiteral("30"));
         QCOMPARE(f.state.Settings[own].InputMethod, quint8(1));
         QCOMPARE(f.global("Throttle"), QStringLiteral("0"));
     }
@@ -425,7 +425,8 @@ class OptionsDialogTest : public QObject {
         f.setGlobal("FragmentShader", QStringLiteral("\"/opt/shaders/scan lines.glsl\""));
         f.setGlobal("VertexShader", QStringLiteral("\"/opt/shaders/plain.vert\""));
         const int own = f.addSection(QStringLiteral("cometl"));
-        f.state.Settings[own].Entries[6].Value = QStringLiteral("\"/home/me/own.glsl\"");
+        f.state.Settings[own].Entries[setting::FragmentShader].Value =
+            QStringLiteral("\"/home/me/own.glsl\"");
         f.open(0);
         auto* fragment = f.child<QListWidget>(QStringLiteral("lstFolders3"));
         auto* vertex = f.child<QListWidget>(QStringLiteral("lstFolders4"));
@@ -443,8 +444,9 @@ class OptionsDialogTest : public QObject {
         QVERIFY(!f.child<QPushButton>(QStringLiteral("cmdRemovePath4"))->isEnabled());
         QVERIFY(f.child<QPushButton>(QStringLiteral("cmdAddPath4"))->isEnabled());
         f.save();
-        QCOMPARE(f.state.Settings[own].Entries[6].Value, QStringLiteral("\"/home/me/own.glsl\""));
-        QCOMPARE(f.state.Settings[own].Entries[7].Value, QString());
+        QCOMPARE(f.state.Settings[own].Entries[setting::FragmentShader].Value,
+                 QStringLiteral("\"/home/me/own.glsl\""));
+        QCOMPARE(f.state.Settings[own].Entries[setting::VertexShader].Value, QString());
         QCOMPARE(f.global("FragmentShader"), QStringLiteral("\"/opt/shaders/scan lines.glsl\""));
     }
 
@@ -489,7 +491,7 @@ class OptionsDialogTest : public QObject {
         Fixture f;
         for (int i = 0; i < sections.size(); ++i) {
             const int s = f.addSection(sections[i]);
-            f.state.Settings[s].Entries[15].Value = QString::number(100 + i);
+            f.state.Settings[s].Entries[setting::PowerPCFrequency].Value = QString::number(100 + i);
             f.state.Settings[s].InputMethod = static_cast<quint8>(i % 3);
         }
         f.open(static_cast<quint8>(game));
@@ -502,7 +504,7 @@ class OptionsDialogTest : public QObject {
             const SettingsSection& s = f.state.Settings[2 + i];
             QCOMPARE(s.Name, remaining[i]);
             const int original = int(sections.indexOf(remaining[i]));
-            QCOMPARE(s.Entries[15].Value, QString::number(100 + original));
+            QCOMPARE(s.Entries[setting::PowerPCFrequency].Value, QString::number(100 + original));
             QCOMPARE(s.InputMethod, quint8(original % 3));
         }
         QVERIFY(QFile::exists(ConfigFilePath(f.state)));
@@ -732,7 +734,7 @@ class OptionsDialogTest : public QObject {
         // Raw Input; the first opening clears a cell and is left with Exit.
         Fixture f;
         f.state.Settings[1].InputMethod = 2;
-        f.state.Settings[1].Entries[30].Value = QStringLiteral("\"KEY1_Q,JOY1_BUTTON9\"");
+        f.state.Settings[1].Entries[setting::InputStart1].Value = QStringLiteral("\"KEY1_Q,JOY1_BUTTON9\"");
         f.open();
         f.dialog->findChild<QToolButton*>(QStringLiteral("optOPT2"))->click();
         auto* page = f.dialog->findChild<InputPage*>();
@@ -753,15 +755,15 @@ class OptionsDialogTest : public QObject {
         f.save();
         AppState reread = test::MakeState(f.dir.path());
         LoadConfigFile(reread);
-        QCOMPARE(reread.Settings[1].Entries[30].Value, QStringLiteral("\"KEY1_Q\""));
-        QCOMPARE(reread.Settings[1].Entries[8].Value, QStringLiteral("150"));
+        QCOMPARE(reread.Settings[1].Entries[setting::InputStart1].Value, QStringLiteral("\"KEY1_Q\""));
+        QCOMPARE(reread.Settings[1].Entries[setting::SoundVolume].Value, QStringLiteral("150"));
     }
 
     void gameWithAnUnshownValueCanBeReverted()
     {
         Fixture f;
         const int own = f.addSection(QStringLiteral("cometl"));
-        f.state.Settings[own].Entries[8].Value = QStringLiteral("150");
+        f.state.Settings[own].Entries[setting::SoundVolume].Value = QStringLiteral("150");
         f.open(0);
         QCOMPARE(f.dialog->windowTitle(), QStringLiteral("   Options:   Comet Lantern"));
         QVERIFY(!f.dialog->findChild<QToolButton*>(QStringLiteral("optOPT2"))->isVisible());
@@ -777,15 +779,15 @@ class OptionsDialogTest : public QObject {
     {
         Fixture f;
         const int a = f.addSection(QStringLiteral("cometl"));
-        f.state.Settings[a].Entries[16].Value = QStringLiteral("1");
-        f.state.Settings[a].Entries[24].Value = QStringLiteral("40");
+        f.state.Settings[a].Entries[setting::ForceFeedback].Value = QStringLiteral("1");
+        f.state.Settings[a].Entries[setting::InputKeySensitivity].Value = QStringLiteral("40");
         f.setGlobal("InputKeySensitivity", QStringLiteral("30"));
 
         f.open(0);
         f.save();
-        QCOMPARE(f.state.Settings[a].Entries[16].Value, QStringLiteral("1"));
-        QCOMPARE(f.state.Settings[a].Entries[24].Value, QStringLiteral("40"));
-        QCOMPARE(f.state.Settings[a].Entries[17].Value, QString());
+        QCOMPARE(f.state.Settings[a].Entries[setting::ForceFeedback].Value, QStringLiteral("1"));
+        QCOMPARE(f.state.Settings[a].Entries[setting::InputKeySensitivity].Value, QStringLiteral("40"));
+        QCOMPARE(f.state.Settings[a].Entries[setting::DirectInputConstForceMax].Value, QString());
 
         f.open(1);
         f.save();
@@ -803,7 +805,7 @@ class OptionsDialogTest : public QObject {
         // What the advanced options window leaves after opening is stored when it differs.
         Fixture f;
         f.open();
-        f.dialog->session().PendingValues[16] = QStringLiteral("1");
+        f.dialog->session().PendingValues[setting::ForceFeedback] = QStringLiteral("1");
         f.save();
         QCOMPARE(f.global("ForceFeedback"), QStringLiteral("1"));
     }
@@ -925,11 +927,11 @@ class OptionsDialogTest : public QObject {
         f.open();
         OptionsSession& session = f.dialog->session();
         QCOMPARE(session.WorkingValues[kCrosshairs], QStringLiteral("1"));
-        QCOMPARE(session.WorkingValues[30], QStringLiteral("\"KEY_1,JOY1_BUTTON9\""));
-        session.WorkingValues[30] = QStringLiteral("\"KEY_9\"");
+        QCOMPARE(session.WorkingValues[setting::InputStart1], QStringLiteral("\"KEY_1,JOY1_BUTTON9\""));
+        session.WorkingValues[setting::InputStart1] = QStringLiteral("\"KEY_9\"");
         session.WorkingValues[kCrosshairs] = QStringLiteral("0");
         f.save();
-        QCOMPARE(f.state.Settings[1].Entries[30].Value, QStringLiteral("\"KEY_9\""));
+        QCOMPARE(f.state.Settings[1].Entries[setting::InputStart1].Value, QStringLiteral("\"KEY_9\""));
         QCOMPARE(f.global("Crosshairs"), QStringLiteral("0"));
     }
 
@@ -943,12 +945,12 @@ class OptionsDialogTest : public QObject {
             session.WorkingValues[i] = QStringLiteral("w");
             session.PendingValues[i] = QStringLiteral("w");
         }
-        session.PendingValues[5] = QStringLiteral("W");
+        session.PendingValues[setting::WideScreen] = QStringLiteral("W");
         session.PendingValues[kCrosshairs] = QStringLiteral("x");
         const int target = StorePendingValues(f.state, session, 2);
         QCOMPARE(target, 2);
-        QCOMPARE(f.state.Settings[2].Entries[5].Value, QStringLiteral("W"));
-        QCOMPARE(f.state.Settings[2].Entries[4].Value, QString());
+        QCOMPARE(f.state.Settings[2].Entries[setting::WideScreen].Value, QStringLiteral("W"));
+        QCOMPARE(f.state.Settings[2].Entries[setting::FullScreen].Value, QString());
         QCOMPARE(f.state.Settings[2].Entries[kCrosshairs].Value, QString());
         QCOMPARE(f.state.Settings[2].InputMethod, quint8(2));
         StorePendingValues(f.state, session, -1); // an unknown method keeps the section's
