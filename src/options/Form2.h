@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/OptionsSession.h"
+#include "options/OptionsPage.h"
 
 #include <QDialog>
 #include <QVector>
@@ -23,8 +24,11 @@ class QWidget;
 
 namespace qvx {
 
-class LinkLabel;
+class AudioPage;
 class InputPage;
+class LinkLabel;
+class MachinePage;
+class VideoPage;
 
 // The options dialog, for the global settings (target kGlobalTarget) or one game's (its index in
 // GameList). Each opening works on a session of its own.
@@ -47,45 +51,27 @@ class Form2 : public QDialog {
   private:
     // Building the window, then filling it, then the handlers.
     void BuildFrame();
-    QWidget* BuildAudioPage();
-    QWidget* BuildVideoPage();
-    QWidget* BuildMachinePage();
     QWidget* BuildFoldersPage();
     void DescribeControls();
     void ConnectSignals();
 
     void Form_Load();
     bool FillControls();
-    // A control that shows one general setting as it is: a check box (0 or 1) or a slider.
-    struct BoundControl {
-        QCheckBox* check = nullptr;
-        QSlider* slider = nullptr;
-        const char* setting = nullptr;
-    };
-    QVector<BoundControl> BoundControls() const;
-    bool SetCheckFromSetting(QCheckBox* box, const char* name);
-    bool SetSliderFromSetting(QSlider* slider, const char* name);
+    // The Audio, Video and Machine pages, which share one shape.
+    QList<OptionsPage*> Pages() const;
     QString EffectiveValue(const char* name);
     void MarkShown(const char* name);
     void ApplyVersionGate();
     void ApplyGameMode();
-    void SelectResolution();
-    void ShowCustomResolution();
     void ApplyOptionCaptions();
 
     void optOPT_Click(int index);
-    void chkCustRes_Click();
-    void chkFullscreen_Click();
-    void hslVolume_Change(int index);
-    void hslPPC_Change();
-    void hslBalance_Change();
     void cmdSave_Click();
     void btnCancel_Click();
     void lblGameDef_Click();
     // The value each general setting's controls give now; none where no control gives one.
-    using ControlValueSet = std::array<std::optional<QString>, kGeneralCount>;
-    ControlValueSet ControlValues();
-    void SetControlValue(ControlValueSet& values, const char* name, const QString& value);
+    ControlValueSet ControlValues() const;
+    void SetControlValue(ControlValueSet& values, const char* name, const QString& value) const;
     void CollectPendingValues();
     bool WriteSettingsFiles();
 
@@ -118,37 +104,9 @@ class Form2 : public QDialog {
     QPushButton* btnCancel = nullptr;
     InputPage* inputPage = nullptr;
 
-    // Audio.
-    std::array<QCheckBox*, 2> chkAudio{};
-    std::array<QSlider*, 2> hslVolume{};
-    std::array<QLabel*, 2> lblVolume{};
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QCheckBox* chkFlipStereo = nullptr;
-    QLabel* Label9 = nullptr;
-    QSlider* hslBalance = nullptr;
-    QLabel* lblBalance = nullptr;
-    QLabel* Label10 = nullptr;
-
-    // Video.
-    QLabel* Label7 = nullptr;
-    QComboBox* cmbRes = nullptr;
-    QCheckBox* chkCustRes = nullptr;
-    std::array<QLineEdit*, 2> tbxCustRes{};
-    QLabel* lblCustRes = nullptr;
-    QCheckBox* chkFullscreen = nullptr;
-    QCheckBox* chkWidescreen = nullptr;
-    QCheckBox* chkThrottle = nullptr;
-    QCheckBox* chkFPS = nullptr;
-    QCheckBox* chkVsync = nullptr;
-
-    // Machine.
-    QCheckBox* chkMulti = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label2 = nullptr;
-    QSlider* hslPPC = nullptr;
-    std::array<QLabel*, 2> Label3{};
-    QLabel* lblPPC = nullptr;
+    AudioPage* m_audio = nullptr;
+    VideoPage* m_video = nullptr;
+    MachinePage* m_machine = nullptr;
 
     // Folders.
     QComboBox* Drive1 = nullptr;
@@ -164,9 +122,8 @@ class Form2 : public QDialog {
     std::array<bool, 5> SavedRemoveEnabled{};
     QString m_file1Folder;
 
-    // What this opening filled, and what the controls gave once filled: Save stores a setting the
-    // dialog could not show only when the user changed its control.
-    std::bitset<kGeneralCount> m_shown;
+    // What the controls gave once filled: Save stores a setting the dialog could not show (not in
+    // the session's Shown) only when the user changed its control.
     ControlValueSet m_valuesAtOpen;
 };
 
