@@ -17,10 +17,16 @@ void Fail(const char* property, const QString& detail)
 
 AppState FreshState(const QString& programFolder)
 {
-    AppState state;
+    // Built once per process: a copy shares the 128 default names, values and their index until a
+    // run changes them, where building them again took a tenth of every run.
+    static const AppState prototype = [] {
+        AppState state;
+        LoadBuiltInDefaults(state);
+        FillResolutionTable(state);
+        return state;
+    }();
+    AppState state = prototype;
     state.ProgramFolder = programFolder;
-    LoadBuiltInDefaults(state);
-    FillResolutionTable(state);
     return state;
 }
 

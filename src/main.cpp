@@ -1,3 +1,4 @@
+#include "app/CommandLineRun.h"
 #include "app/Form1.h"
 #include "app/core/CommandLine.h"
 #include "model/AppState.h"
@@ -30,7 +31,21 @@ int main(int argc, char* argv[])
     case qvx::CommandLineAction::Refuse:
         Print(stderr, command.text + QLatin1Char('\n'));
         return qvx::kUsageExitStatus;
+    case qvx::CommandLineAction::List: {
+        // No window: a script or another front end may run this without any display.
+        QCoreApplication app(argc, argv);
+        qvx::AppState state;
+        state.ProgramFolder =
+            command.folder.isEmpty() ? QCoreApplication::applicationDirPath() : command.folder;
+        QString output, error;
+        const int status = qvx::ListFromCommandLine(state, output, error);
+        Print(stdout, output);
+        if (!error.isEmpty())
+            Print(stderr, error + QLatin1Char('\n'));
+        return status;
+    }
     case qvx::CommandLineAction::Run:
+    case qvx::CommandLineAction::Play:
         break;
     }
 
@@ -39,6 +54,13 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("quorvantix-ui"));
     qvx::AppState state;
     state.ProgramFolder = command.folder.isEmpty() ? QCoreApplication::applicationDirPath() : command.folder;
+    if (command.action == qvx::CommandLineAction::Play) {
+        QString error;
+        const int status = qvx::PlayFromCommandLine(state, command.rom, error);
+        if (!error.isEmpty())
+            Print(stderr, error + QLatin1Char('\n'));
+        return status;
+    }
     qvx::Form1 window(state);
     window.Form_Load();
     if (window.hasEnded())

@@ -6,6 +6,7 @@
 #include "app/core/MainWindowOps.h"
 #include "app/core/TitleOrder.h"
 #include "launch/core/LaunchCommand.h"
+#include "launch/core/RunJournal.h"
 #include "launch/frmGaming.h"
 #include "options/Form2.h"
 #include "platform/MessageBox.h"
@@ -357,6 +358,8 @@ void Form1::LoadConfiguration()
 {
     ShowStartupChoices(LoadConfigFile(m_state));
     LoadLibraryChoices();
+    // Runs cut short by a crash or a power loss are recorded now, with what the file said before.
+    RecoverUnfinishedRuns(m_state);
     LoadGameCatalogue();
 }
 
@@ -406,6 +409,7 @@ void Form1::LoadGameCatalogue()
         setWindowTitle(MainWindowTitle(m_state));
     FillGameList();
     show();
+    WatchFolders();
 }
 
 void Form1::FillGameList()
@@ -603,6 +607,7 @@ void Form1::mConfig_Click()
     if (dialog.settingsChanged()) {
         ScanRomFolders(m_state);
         FillGameList();
+        WatchFolders();
     }
 }
 

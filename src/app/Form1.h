@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/GameCatalogue.h"
 #include "app/core/GameListFilter.h"
 #include "model/AppState.h"
 #include "platform/core/FileLookup.h"
@@ -9,10 +10,13 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QSet>
+#include <QTimer>
 #include <functional>
 
 class QAction;
 class QComboBox;
+class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -74,6 +78,8 @@ class Form1 : public QMainWindow {
     void FocusSearch();
     // Fills the list again and selects the same game when it is still listed.
     void RefillKeepingSelection();
+    // Watches the ROM, snapshot and icon folders in use, so the list and the details follow them.
+    void WatchFolders();
 
     // The window's controls; each object name is the member's name.
     QRadioButton* optGames[2] = {};
@@ -128,6 +134,8 @@ class Form1 : public QMainWindow {
     void LoadLibraryChoices();
     ListChoice currentChoice() const;
     void describeFavouriteCommand();
+    void FolderChanged(const QString& folder);
+    void ApplyFolderChanges();
 
     AppState& m_state;
     bool m_ended = false;
@@ -148,6 +156,13 @@ class Form1 : public QMainWindow {
     // The snapshot and icon folders as the last read found them: a selection change reads no folder.
     FolderListingCache m_snapListings;
     FolderListingCache m_iconListings;
+    QFileSystemWatcher* m_folderWatch = nullptr;
+    QTimer m_folderSettle;
+    QSet<QString> m_changedFolders;
+    QStringList m_romFolders;
+    QStringList m_pictureFolders;
+    // Kept from the first change on, so that a change reads only the folder that changed.
+    FolderListingCache m_romListings{QString(kRomSuffix)};
     QIcon m_starIcon;
     QIcon m_blankIcon;
 };

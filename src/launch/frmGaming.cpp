@@ -33,6 +33,8 @@ frmGaming::frmGaming(AppState& state, const LaunchData& launch, const QString& t
     m_closeTimer.setSingleShot(true);
     connect(&m_clock, &QTimer::timeout, this, &frmGaming::ShowElapsedTime);
     connect(&m_closeTimer, &QTimer::timeout, this, &QDialog::accept);
+    m_journalTimer.setInterval(RunJournal::kTouchIntervalMs);
+    connect(&m_journalTimer, &QTimer::timeout, this, [this] { m_journal.touch(m_state.Now()); });
     // Queued, so that the error window's own event loop never runs inside a process signal.
     connect(&m_process, &QProcess::finished, this, &frmGaming::EmulatorFinished, Qt::QueuedConnection);
     connect(&m_process, &QProcess::errorOccurred, this, &frmGaming::EmulatorError, Qt::QueuedConnection);
@@ -48,6 +50,8 @@ frmGaming::~frmGaming()
             m_process.waitForFinished(1000);
         }
     }
+    // Unloading the window while the game runs records no run, now or at the next start.
+    m_journal.finish();
 }
 
 void frmGaming::CreateLayout()
@@ -168,10 +172,14 @@ void frmGaming::StartEmulator()
     m_process.setStandardOutputFile(PrepareLastGameLog());
     m_process.start(QIODevice::NotOpen);
     m_clock.start();
+    m_journal.begin(m_state, info.RomName, m_startTime);
+    m_journalTimer.start();
 }
 
 void frmGaming::EmulatorFinished()
 {
+    if (m_process.exitStatus() == QProcess::NormalExit)
+        m_exitCode = m_process.exitCode();
     if (m_running)
         EndGameRun(true);
 }
@@ -187,9 +195,12 @@ void frmGaming::EndGameRun(bool started)
 {
     m_running = false;
     m_clock.stop();
+    m_journalTimer.stop();
     ShowElapsedTime();
+    // The journal goes first: a crash from here on must not let the next start record the run again.
+    const bool runIsOurs = m_journal.finish();
     // A game that never started is no game run, whatever the clock says.
-    if (started)
+    if (started && runIsOurs)
         RecordRun(m_state, m_launch.RomName, m_startTime, m_state.Now());
 
     QString logPath = m_state.Path(QStringLiteral("error.log"));

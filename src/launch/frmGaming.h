@@ -1,5 +1,6 @@
 #pragma once
 
+#include "launch/core/RunJournal.h"
 #include "model/AppState.h"
 
 #include <QDateTime>
@@ -29,6 +30,8 @@ class frmGaming : public QDialog {
     const LaunchData& launchData() const { return m_launch; }
     // True from the emulator's start until the game run has ended.
     bool isRunning() const { return m_running; }
+    // After the run: the emulator's exit code, or -1 when it did not start or did not exit normally.
+    int emulatorExitCode() const { return m_exitCode; }
 
     // Whole seconds since the game run started, as the clock shows them.
     QString ElapsedText() const;
@@ -57,10 +60,13 @@ class frmGaming : public QDialog {
     QProcess m_process;
     QTimer m_clock;
     QTimer m_closeTimer;
+    QTimer m_journalTimer;
+    RunJournal m_journal;  // lets the next start record this run if the launcher dies during it
     QDateTime m_startTime; // StartTime
     int m_closeDelayMs = 3000;
     bool m_activated = false;
     bool m_running = false;
+    int m_exitCode = -1;
 
     QLabel* lblGameTitle = nullptr;
     QLabel* imgIcon = nullptr;

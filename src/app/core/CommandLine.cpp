@@ -44,9 +44,19 @@ CommandLine ReadCommandLine(const QStringList& arguments)
                                     QStringLiteral("Use DIR as the program folder (default: the folder of "
                                                    "this executable)."),
                                     QStringLiteral("DIR"));
+    const QCommandLineOption play(
+        QStringLiteral("play"),
+        QStringLiteral("Start the game ROMSET with the gaming window, record the run "
+                       "and end with the emulator's exit status."),
+        QStringLiteral("ROMSET"));
+    const QCommandLineOption list(
+        QStringLiteral("list"), QStringLiteral("Print the available games, one \"ROMSET<TAB>Title\" a line, "
+                                               "and stop."));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(folder);
+    parser.addOption(play);
+    parser.addOption(list);
 
     CommandLine result;
     const QString program = QFileInfo(arguments.value(0)).fileName();
@@ -84,6 +94,19 @@ CommandLine ReadCommandLine(const QStringList& arguments)
         if (given.first().isEmpty() || !info.isDir())
             return refuse(QStringLiteral("'%1' is not a folder").arg(given.first()));
         result.folder = QDir::cleanPath(info.absoluteFilePath());
+    }
+    if (parser.isSet(play) && parser.isSet(list))
+        return refuse(QStringLiteral("--play and --list cannot be given together"));
+    if (parser.isSet(play)) {
+        const QStringList given = parser.values(play);
+        if (given.size() > 1)
+            return refuse(QStringLiteral("--play is given more than once"));
+        if (given.first().trimmed().isEmpty())
+            return refuse(QStringLiteral("--play needs a ROM set name"));
+        result.action = CommandLineAction::Play;
+        result.rom = given.first();
+    } else if (parser.isSet(list)) {
+        result.action = CommandLineAction::List;
     }
     return result;
 }

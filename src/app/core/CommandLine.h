@@ -7,7 +7,7 @@
 
 namespace qvx {
 
-enum class CommandLineAction { Run, ShowHelp, ShowVersion, Refuse };
+enum class CommandLineAction { Run, ShowHelp, ShowVersion, Refuse, Play, List };
 
 // What the launcher was asked to do. Read before any window exists, so that --help and --version
 // work without a display.
@@ -15,6 +15,7 @@ struct CommandLine {
     CommandLineAction action = CommandLineAction::Run;
     QString folder; // Run: the program folder given with --folder, absolute; empty: the executable's own
     QString text;   // ShowHelp, ShowVersion: what to print; Refuse: the one-line reason
+    QString rom;    // Play: the ROM set to start (Play and List take --folder as Run does)
 };
 
 // The exit status of a refused command line, as for any wrong use of a command.

@@ -1,0 +1,91 @@
+// The main window follows its ROM, snapshot and icon folders while it runs.
+#include "app/Form1.h"
+
+#include "app/core/GameCatalogue.h"
+#include "platform/core/FileLookup.h"
+
+#include <QFileSystemWatcher>
+#include <QListWidget>
+
+namespace qvx {
+
+namespace {
+
+// Several changes in a row (a copy, an unpacked batch) are taken together.
+constexpr int kSettleMs = 250;
+
+QStringList RealFolders(const FolderSlots& folderSlots, const QString& extension)
+{
+    QStringList folders;
+    for (const QString& folder : SlotFolders(folderSlots, extension)) {
+        const QString real = FindFolderNoCase(folder);
+        if (!real.isEmpty() && !folders.contains(real))
+            folders << real;
+    }
+    return folders;
+}
+
+} // namespace
+
+void Form1::WatchFolders()
+{
+    if (!m_folderWatch) {
+        m_folderWatch = new QFileSystemWatcher(this);
+        connect(m_folderWatch, &QFileSystemWatcher::directoryChanged, this, &Form1::FolderChanged);
+        m_folderSettle.setSingleShot(true);
+        m_folderSettle.setInterval(kSettleMs);
+        connect(&m_folderSettle, &QTimer::timeout, this, &Form1::ApplyFolderChanges);
+    }
+    m_romFolders = RealFolders(m_state.RomPaths, kRomSuffix);
+    m_pictureFolders =
+        RealFolders(m_state.SnapPaths, kSnapshotSuffix) + RealFolders(m_state.IconPaths, kIconSuffix);
+    QStringList wanted = m_romFolders + m_pictureFolders;
+    wanted.removeDuplicates();
+    const QStringList watched = m_folderWatch->directories();
+    QStringList gone;
+    for (const QString& folder : watched)
+        if (!wanted.contains(folder))
+            gone << folder;
+    if (!gone.isEmpty())
+        m_folderWatch->removePaths(gone);
+    QStringList added;
+    for (const QString& folder : std::as_const(wanted))
+        if (!watched.contains(folder))
+            added << folder;
+    if (!added.isEmpty())
+        m_folderWatch->addPaths(added);
+}
+
+void Form1::FolderChanged(const QString& folder)
+{
+    m_changedFolders.insert(folder);
+    m_folderSettle.start();
+}
+
+void Form1::ApplyFolderChanges()
+{
+    const QSet<QString> changed = std::exchange(m_changedFolders, {});
+    bool romsChanged = false;
+    for (const QString& folder : changed) {
+        if (m_romFolders.contains(folder)) {
+            romsChanged = true;
+            m_romListings.refreshFolder(folder);
+        }
+        if (m_pictureFolders.contains(folder))
+            refreshFolder(folder);
+    }
+    // A folder removed and made again is watched anew.
+    WatchFolders();
+    if (m_ended || !isVisible())
+        return;
+    if (romsChanged) {
+        // Any other change the watcher could not see (a folder not watched until now) shows here.
+        m_romListings.dropChanged();
+        ScanRomFolders(m_state, m_romListings);
+        RefillKeepingSelection();
+    } else {
+        lstGames_Click();
+    }
+}
+
+} // namespace qvx

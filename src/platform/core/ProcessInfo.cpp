@@ -1,0 +1,39 @@
+#include "platform/core/ProcessInfo.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <signal.h>
+#include <unistd.h>
+#endif
+
+namespace qvx {
+
+bool ProcessIsRunning(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+#ifdef Q_OS_UNIX
+    // Signal 0 only asks: EPERM still means the process exists.
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+#else
+    return true; // unknown: treat it as running, so nothing is taken from a live launcher
+#endif
+}
+
+qint64 CurrentProcessId()
+{
+    return QCoreApplication::applicationPid();
+}
+
+QString MachineBootId()
+{
+    QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(file.read(64)).trimmed();
+}
+
+} // namespace qvx
