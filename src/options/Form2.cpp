@@ -2,6 +2,7 @@
 
 #include "input/InputPage.h"
 #include "options/AudioPage.h"
+#include "options/FoldersPage.h"
 #include "options/MachinePage.h"
 #include "options/VideoPage.h"
 #include "options/core/OptionsLogic.h"
@@ -16,14 +17,11 @@
 #include "text/core/MessageCatalog.h"
 
 #include <QButtonGroup>
-#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 // Resources of a static library are registered by name, outside any namespace.
@@ -133,8 +131,7 @@ void Form2::BuildFrame()
             page = m_machine = new MachinePage(m_state, m_session, frame);
             break;
         default:
-            page = BuildFoldersPage();
-            page->setParent(frame);
+            page = m_folders = new FoldersPage(m_state, m_session, frame);
         }
         layout->addWidget(page);
         frmOPT[i] = frame;
@@ -146,20 +143,6 @@ void Form2::BuildFrame()
 
 void Form2::DescribeControls()
 {
-    // Labels name the control beside them, for screen readers and for access keys in their captions.
-    for (int i = 0; i < 5; ++i)
-        Label1[i]->setBuddy(lstFolders[i]);
-    static const char* const kKinds[5] = {"ROM", "snapshot", "icon", "fragment shader", "vertex shader"};
-    for (int i = 0; i < 5; ++i) {
-        const QString kind = QLatin1String(kKinds[i]);
-        cmdAddPath[i]->setAccessibleName(i < 3 ? QStringLiteral("Add %1 folder").arg(kind)
-                                               : QStringLiteral("Choose %1 file").arg(kind));
-        cmdRemovePath[i]->setAccessibleName(i < 3 ? QStringLiteral("Remove %1 folder").arg(kind)
-                                                  : QStringLiteral("Remove %1 file").arg(kind));
-    }
-    Drive1->setAccessibleName(QStringLiteral("Drive"));
-    Dir1->setAccessibleName(QStringLiteral("Folders"));
-    File1->setAccessibleName(QStringLiteral("Files"));
     for (int i = 0; i < 5; ++i)
         optOPT[i]->setAccessibleName(QStringLiteral("%1 page").arg(QLatin1String(kPageNames[i])));
 
@@ -176,11 +159,7 @@ void Form2::DescribeControls()
     chain(QList<QWidget*>{optOPT[0], optOPT[1], optOPT[2], optOPT[3], optOPT[4], lblGameDef, cmdSave,
                           btnCancel} +
           m_audio->TabChain() + m_video->TabChain());
-    chain(m_machine->TabChain() +
-          QList<QWidget*>{Drive1, Dir1, File1, lstFolders[0], cmdAddPath[0], cmdRemovePath[0], lstFolders[1],
-                          cmdAddPath[1], cmdRemovePath[1], lstFolders[2], cmdAddPath[2], cmdRemovePath[2],
-                          lstFolders[3], cmdAddPath[3], cmdRemovePath[3], lstFolders[4], cmdAddPath[4],
-                          cmdRemovePath[4]});
+    chain(m_machine->TabChain() + m_folders->TabChain());
 }
 
 void Form2::ConnectSignals()
@@ -191,13 +170,12 @@ void Form2::ConnectSignals()
     connect(btnCancel, &QPushButton::clicked, this, &Form2::btnCancel_Click);
     connect(lblGameDef, &LinkLabel::clicked, this, &Form2::lblGameDef_Click);
 
-    connect(Drive1, &QComboBox::currentIndexChanged, this, &Form2::Drive1_Change);
-    connect(File1, &QListWidget::itemDoubleClicked, this, &Form2::File1_DblClick);
-    for (int i = 0; i < 5; ++i) {
-        connect(cmdAddPath[i], &QPushButton::clicked, this, [this, i] { cmdAddPath_Click(i); });
-        connect(cmdRemovePath[i], &QPushButton::clicked, this, [this, i] { cmdRemovePath_Click(i); });
-        connect(lstFolders[i], &QListWidget::currentRowChanged, this, [this, i] { lstFolders_Click(i); });
-    }
+    connect(m_folders, &FoldersPage::filePicking, this, [this](bool picking) {
+        cmdSave->setEnabled(!picking);
+        btnCancel->setEnabled(!picking);
+        for (QToolButton* button : optOPT)
+            button->setEnabled(!picking);
+    });
 }
 
 // ---------------------------------------------------------------- opening
@@ -216,21 +194,6 @@ void Form2::Form_Load()
     m_valuesAtOpen = ControlValues();
 }
 
-QString Form2::EffectiveValue(const char* name)
-{
-    const qint16 index = FindSettingIndex(m_state, QString::fromLatin1(name));
-    if (index < 0)
-        return {};
-    return GetEffectiveValue(m_state, m_session, static_cast<quint8>(index));
-}
-
-void Form2::MarkShown(const char* name)
-{
-    const qint16 index = FindSettingIndex(m_state, QString::fromLatin1(name));
-    if (index >= 0 && index < kGeneralCount)
-        m_session.Shown.set(static_cast<size_t>(index));
-}
-
 bool Form2::FillControls()
 {
     // The input page's working copy: the global inputs and the Crosshairs value in force.
@@ -246,11 +209,8 @@ bool Form2::FillControls()
     for (OptionsPage* page : Pages())
         filled = page->Fill() && filled;
 
-    // What the emulator's version offers, then the folder and shader lists.
+    // What the emulator's version offers.
     ApplyVersionGate();
-    FillFolderLists();
-    FillShaderList(3, "FragmentShader");
-    FillShaderList(4, "VertexShader");
 
     // The title and the pages of the target; the input page starts on an input method and player 1.
     ApplyGameMode();
@@ -283,12 +243,7 @@ void Form2::ApplyGameMode()
     setWindowTitle(LocalText(m_state.Language, 170) + game.Title);
     // Hidden from the row layout, the buttons after it close the gap.
     optOPT[2]->hide();
-    for (int i = 0; i < 3; ++i) {
-        Label1[i]->hide();
-        lstFolders[i]->hide();
-        cmdAddPath[i]->hide();
-        cmdRemovePath[i]->hide();
-    }
+    m_folders->ShowGameLayout();
     lblGameDef->show();
     const int section = m_state.Settings.FindLastGameSection(game.RomName);
     if (section >= 0)
@@ -306,8 +261,6 @@ void Form2::ApplyOptionCaptions()
     for (OptionsPage* page : Pages())
         page->ApplyCaptions();
     inputPage->ApplyCaptions();
-    Label1[1]->setText(text(162));
-    Label1[2]->setText(text(163));
     lblGameDef->setText(text(171));
 }
 
@@ -321,16 +274,9 @@ void Form2::optOPT_Click(int index)
 
 // ---------------------------------------------------------------- closing
 
-void Form2::SetControlValue(ControlValueSet& values, const char* name, const QString& value) const
-{
-    const qint16 index = FindSettingIndex(m_state, QString::fromLatin1(name));
-    if (index >= 0 && index < kGeneralCount)
-        values[index] = value;
-}
-
 QList<OptionsPage*> Form2::Pages() const
 {
-    return {m_audio, m_video, m_machine};
+    return {m_audio, m_video, m_machine, m_folders};
 }
 
 ControlValueSet Form2::ControlValues() const
@@ -339,13 +285,6 @@ ControlValueSet Form2::ControlValues() const
     for (const OptionsPage* page : Pages())
         page->Collect(values);
 
-    const auto shader = [this](int i) {
-        if (lstFolders[i]->count() == 0)
-            return QString();
-        return QLatin1Char('"') + lstFolders[i]->item(0)->text() + QLatin1Char('"');
-    };
-    SetControlValue(values, "FragmentShader", shader(3));
-    SetControlValue(values, "VertexShader", shader(4));
     return values;
 }
 
@@ -358,7 +297,7 @@ void Form2::CollectPendingValues()
         if (values[i] && (m_session.Shown.test(static_cast<size_t>(i)) || values[i] != m_valuesAtOpen[i]))
             m_session.PendingValues[i] = *values[i];
     }
-    StoreFolderLists();
+    m_folders->StoreFolderLists();
 }
 
 bool Form2::WriteSettingsFiles()

@@ -9,22 +9,15 @@
 #include <bitset>
 #include <optional>
 
-class QCheckBox;
-class QComboBox;
-class QFileSystemModel;
-class QLabel;
-class QLineEdit;
-class QListWidget;
 class QPushButton;
-class QSlider;
 class QStackedWidget;
 class QToolButton;
-class QTreeView;
 class QWidget;
 
 namespace qvx {
 
 class AudioPage;
+class FoldersPage;
 class InputPage;
 class LinkLabel;
 class MachinePage;
@@ -45,22 +38,16 @@ class Form2 : public QDialog {
     const OptionsSession& session() const { return m_session; }
     OptionsSession& session() { return m_session; }
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     // Building the window, then filling it, then the handlers.
     void BuildFrame();
-    QWidget* BuildFoldersPage();
     void DescribeControls();
     void ConnectSignals();
 
     void Form_Load();
     bool FillControls();
-    // The Audio, Video and Machine pages, which share one shape.
+    // The Audio, Video, Machine and Folders pages, which share one shape (the Input page has its own).
     QList<OptionsPage*> Pages() const;
-    QString EffectiveValue(const char* name);
-    void MarkShown(const char* name);
     void ApplyVersionGate();
     void ApplyGameMode();
     void ApplyOptionCaptions();
@@ -71,24 +58,8 @@ class Form2 : public QDialog {
     void lblGameDef_Click();
     // The value each general setting's controls give now; none where no control gives one.
     ControlValueSet ControlValues() const;
-    void SetControlValue(ControlValueSet& values, const char* name, const QString& value) const;
     void CollectPendingValues();
     bool WriteSettingsFiles();
-
-    // Folders page.
-    void FillFolderLists();
-    void FillShaderList(int index, const char* name);
-    void StoreFolderLists();
-    void FillDriveList();
-    QString CurrentDirPath() const;
-    void ShowFolderInTree(const QString& path);
-    void Drive1_Change();
-    void cmdAddPath_Click(int index);
-    void AddShaderFile(int index);
-    void cmdRemovePath_Click(int index);
-    void File1_DblClick();
-    void lstFolders_Click(int index);
-    void EnableDialogControls(bool enable);
 
     AppState& m_state;
     OptionsSession m_session;
@@ -107,20 +78,7 @@ class Form2 : public QDialog {
     AudioPage* m_audio = nullptr;
     VideoPage* m_video = nullptr;
     MachinePage* m_machine = nullptr;
-
-    // Folders.
-    QComboBox* Drive1 = nullptr;
-    QTreeView* Dir1 = nullptr;
-    QFileSystemModel* m_dirModel = nullptr;
-    QListWidget* File1 = nullptr;
-    std::array<QLabel*, 5> Label1{};
-    std::array<QListWidget*, 5> lstFolders{};
-    std::array<QPushButton*, 5> cmdAddPath{};
-    std::array<QPushButton*, 5> cmdRemovePath{};
-    quint8 ShaderTarget = 3;
-    std::array<bool, 5> SavedAddEnabled{};
-    std::array<bool, 5> SavedRemoveEnabled{};
-    QString m_file1Folder;
+    FoldersPage* m_folders = nullptr;
 
     // What the controls gave once filled: Save stores a setting the dialog could not show (not in
     // the session's Shown) only when the user changed its control.

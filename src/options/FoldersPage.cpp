@@ -1,5 +1,4 @@
-// The Folders page of the options dialog: folder browser, folder lists and shader files.
-#include "options/Form2.h"
+#include "options/FoldersPage.h"
 
 #include "options/core/OptionsLogic.h"
 #include "platform/IndexedName.h"
@@ -19,7 +18,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStorageInfo>
-#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -57,11 +55,20 @@ void SetListAlert(QListWidget* list, bool alert)
 
 } // namespace
 
-QWidget* Form2::BuildFoldersPage()
+FoldersPage::FoldersPage(AppState& state, OptionsSession& session, QWidget* parent)
+    : OptionsPage(state, session, parent)
+{
+    setObjectName(QStringLiteral("FoldersPage"));
+    CreateLayout();
+    DescribeControls();
+    ConnectSignals();
+}
+
+void FoldersPage::CreateLayout()
 {
     static const char* const kLabels[5] = {
         "ROMS:", "Snapshots:", "Icons:", "Fragment Shader:", "Vertex Shader:"};
-    auto* page = new QWidget;
+    QWidget* page = this;
     auto* columns = new QHBoxLayout(page);
 
     auto* browser = new QVBoxLayout;
@@ -93,8 +100,8 @@ QWidget* Form2::BuildFoldersPage()
     int row = 0;
     for (int i = 0; i < 5; ++i) {
         // "Label1_" keeps the labels of this group apart from Label10 of the audio page.
-        Label1[i] = new QLabel(QString::fromLatin1(kLabels[i]), page);
-        Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        m_listCaptions[i] = new QLabel(QString::fromLatin1(kLabels[i]), page);
+        m_listCaptions[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
         lstFolders[i] = new QListWidget(page);
         lstFolders[i]->setObjectName(IndexedName("lstFolders", i));
         lstFolders[i]->setTextElideMode(Qt::ElideMiddle);
@@ -119,7 +126,7 @@ QWidget* Form2::BuildFoldersPage()
         buttons->addWidget(cmdRemovePath[i]);
         if (i < 3)
             buttons->addStretch(1);
-        lists->addWidget(Label1[i], row++, 0, 1, 2);
+        lists->addWidget(m_listCaptions[i], row++, 0, 1, 2);
         lists->addWidget(lstFolders[i], row, 0);
         lists->addLayout(buttons, row++, 1);
         lists->setRowMinimumHeight(row++, 4);
@@ -128,10 +135,82 @@ QWidget* Form2::BuildFoldersPage()
     columns->addLayout(lists, 7);
 
     FillDriveList();
-    return page;
 }
 
-void Form2::FillDriveList()
+void FoldersPage::DescribeControls()
+{
+    // Labels name the list beside them, for screen readers and for access keys in their captions.
+    for (int i = 0; i < 5; ++i)
+        m_listCaptions[i]->setBuddy(lstFolders[i]);
+    static const char* const kKinds[5] = {"ROM", "snapshot", "icon", "fragment shader", "vertex shader"};
+    for (int i = 0; i < 5; ++i) {
+        const QString kind = QLatin1String(kKinds[i]);
+        cmdAddPath[i]->setAccessibleName(i < 3 ? QStringLiteral("Add %1 folder").arg(kind)
+                                               : QStringLiteral("Choose %1 file").arg(kind));
+        cmdRemovePath[i]->setAccessibleName(i < 3 ? QStringLiteral("Remove %1 folder").arg(kind)
+                                                  : QStringLiteral("Remove %1 file").arg(kind));
+    }
+    Drive1->setAccessibleName(QStringLiteral("Drive"));
+    Dir1->setAccessibleName(QStringLiteral("Folders"));
+    File1->setAccessibleName(QStringLiteral("Files"));
+}
+
+void FoldersPage::ConnectSignals()
+{
+    connect(Drive1, &QComboBox::currentIndexChanged, this, &FoldersPage::Drive1_Change);
+    connect(File1, &QListWidget::itemDoubleClicked, this, &FoldersPage::File1_DblClick);
+    for (int i = 0; i < 5; ++i) {
+        connect(cmdAddPath[i], &QPushButton::clicked, this, [this, i] { cmdAddPath_Click(i); });
+        connect(cmdRemovePath[i], &QPushButton::clicked, this, [this, i] { cmdRemovePath_Click(i); });
+        connect(lstFolders[i], &QListWidget::currentRowChanged, this, [this, i] { lstFolders_Click(i); });
+    }
+}
+
+bool FoldersPage::Fill()
+{
+    FillFolderLists();
+    FillShaderList(3, "FragmentShader");
+    FillShaderList(4, "VertexShader");
+    return true;
+}
+
+void FoldersPage::Collect(ControlValueSet& values) const
+{
+    const auto shader = [this](int i) {
+        if (lstFolders[i]->count() == 0)
+            return QString();
+        return QLatin1Char('"') + lstFolders[i]->item(0)->text() + QLatin1Char('"');
+    };
+    SetValue(values, "FragmentShader", shader(3));
+    SetValue(values, "VertexShader", shader(4));
+}
+
+void FoldersPage::ApplyCaptions()
+{
+    m_listCaptions[1]->setText(LocalText(m_state.Language, 162));
+    m_listCaptions[2]->setText(LocalText(m_state.Language, 163));
+}
+
+QList<QWidget*> FoldersPage::TabChain() const
+{
+    QList<QWidget*> chain{Drive1, Dir1, File1};
+    for (int i = 0; i < 5; ++i)
+        chain << lstFolders[i] << cmdAddPath[i] << cmdRemovePath[i];
+    return chain;
+}
+
+void FoldersPage::ShowGameLayout()
+{
+    // A game has no folders of its own: only its shader files are listed.
+    for (int i = 0; i < 3; ++i) {
+        m_listCaptions[i]->hide();
+        lstFolders[i]->hide();
+        cmdAddPath[i]->hide();
+        cmdRemovePath[i]->hide();
+    }
+}
+
+void FoldersPage::FillDriveList()
 {
     QStringList roots;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
@@ -152,7 +231,7 @@ void Form2::FillDriveList()
     ShowFolderInTree(drive < 0 ? root : start);
 }
 
-void Form2::ShowFolderInTree(const QString& path)
+void FoldersPage::ShowFolderInTree(const QString& path)
 {
     const QModelIndex index = m_dirModel->index(path);
     if (!index.isValid())
@@ -161,7 +240,7 @@ void Form2::ShowFolderInTree(const QString& path)
     Dir1->scrollTo(index);
 }
 
-QString Form2::CurrentDirPath() const
+QString FoldersPage::CurrentDirPath() const
 {
     const QModelIndex current = Dir1->currentIndex();
     if (current.isValid())
@@ -169,7 +248,7 @@ QString Form2::CurrentDirPath() const
     return m_dirModel->rootPath();
 }
 
-void Form2::Drive1_Change()
+void FoldersPage::Drive1_Change()
 {
     const QString root = Drive1->currentText();
     m_dirModel->setRootPath(root);
@@ -179,7 +258,7 @@ void Form2::Drive1_Change()
     ShowFolderInTree(DriveOfPath(Drive1, start) == Drive1->currentIndex() ? start : root);
 }
 
-void Form2::FillFolderLists()
+void FoldersPage::FillFolderLists()
 {
     const FolderSlots* folderSlots[3] = {&m_state.RomPaths, &m_state.SnapPaths, &m_state.IconPaths};
     for (int list = 0; list < 3; ++list) {
@@ -196,7 +275,7 @@ void Form2::FillFolderLists()
     }
 }
 
-void Form2::FillShaderList(int index, const char* name)
+void FoldersPage::FillShaderList(int index, const char* name)
 {
     const QString value = EffectiveValue(name);
     MarkShown(name);
@@ -208,7 +287,7 @@ void Form2::FillShaderList(int index, const char* name)
     cmdRemovePath[index]->setEnabled(true);
 }
 
-void Form2::StoreFolderLists()
+void FoldersPage::StoreFolderLists()
 {
     FolderSlots* folderSlots[3] = {&m_state.RomPaths, &m_state.SnapPaths, &m_state.IconPaths};
     for (int list = 0; list < 3; ++list) {
@@ -219,7 +298,7 @@ void Form2::StoreFolderLists()
     }
 }
 
-void Form2::cmdAddPath_Click(int index)
+void FoldersPage::cmdAddPath_Click(int index)
 {
     if (index >= 3) {
         AddShaderFile(index);
@@ -229,7 +308,7 @@ void Form2::cmdAddPath_Click(int index)
     const QString folder = CurrentDirPath();
     if (!FolderEntryCanBeStored(folder, index)) {
         // Stored, it would come back as other folders or break the file at the next start.
-        MessageBox::show(this, QStringLiteral("Error"), LocalText(m_state.Language, 215),
+        MessageBox::show(window(), QStringLiteral("Error"), LocalText(m_state.Language, 215),
                          QMessageBox::Critical, QMessageBox::Ok);
         return;
     }
@@ -241,7 +320,7 @@ void Form2::cmdAddPath_Click(int index)
     list->setFocus();
 }
 
-void Form2::AddShaderFile(int index)
+void FoldersPage::AddShaderFile(int index)
 {
     m_file1Folder = CurrentDirPath();
     File1->clear();
@@ -250,8 +329,8 @@ void Form2::AddShaderFile(int index)
         QDir(m_file1Folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
     File1->addItems(files);
     if (files.isEmpty()) {
-        MessageBox::show(this, QStringLiteral("Oops!"), LocalText(m_state.Language, 8), QMessageBox::Warning,
-                         QMessageBox::Ok);
+        MessageBox::show(window(), QStringLiteral("Oops!"), LocalText(m_state.Language, 8),
+                         QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
     ShaderTarget = static_cast<quint8>(index);
@@ -266,7 +345,7 @@ void Form2::AddShaderFile(int index)
     File1->setFocus();
 }
 
-void Form2::File1_DblClick()
+void FoldersPage::File1_DblClick()
 {
     const QListWidgetItem* picked = File1->currentItem();
     if (!picked)
@@ -284,7 +363,7 @@ void Form2::File1_DblClick()
         // The pick ends with the list empty, as before it began.
         cmdAddPath[ShaderTarget]->setEnabled(true);
         cmdRemovePath[ShaderTarget]->setEnabled(false);
-        MessageBox::show(this, QStringLiteral("Error"), LocalText(m_state.Language, 216),
+        MessageBox::show(window(), QStringLiteral("Error"), LocalText(m_state.Language, 216),
                          QMessageBox::Critical, QMessageBox::Ok);
         cmdAddPath[ShaderTarget]->setFocus();
         return;
@@ -293,7 +372,7 @@ void Form2::File1_DblClick()
     list->setFocus();
 }
 
-bool Form2::eventFilter(QObject* watched, QEvent* event)
+bool FoldersPage::eventFilter(QObject* watched, QEvent* event)
 {
     // Enter picks the selected file, so picking works from the keyboard as well.
     if (watched == File1 && event->type() == QEvent::KeyPress) {
@@ -303,16 +382,16 @@ bool Form2::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return OptionsPage::eventFilter(watched, event);
 }
 
-void Form2::cmdRemovePath_Click(int index)
+void FoldersPage::cmdRemovePath_Click(int index)
 {
     QListWidget* list = lstFolders[index];
     const int selected = list->currentRow();
     if (selected < 0 || !list->item(selected)->isSelected()) {
-        MessageBox::show(this, QStringLiteral("Error"), LocalText(m_state.Language, 9), QMessageBox::Critical,
-                         QMessageBox::Ok);
+        MessageBox::show(window(), QStringLiteral("Error"), LocalText(m_state.Language, 9),
+                         QMessageBox::Critical, QMessageBox::Ok);
         list->setFocus();
         return;
     }
@@ -327,20 +406,19 @@ void Form2::cmdRemovePath_Click(int index)
     list->setFocus();
 }
 
-void Form2::lstFolders_Click(int index)
+void FoldersPage::lstFolders_Click(int index)
 {
     const QListWidgetItem* item = lstFolders[index]->currentItem();
     lstFolders[index]->setToolTip(item ? item->text() : QString());
 }
 
-void Form2::EnableDialogControls(bool enable)
+void FoldersPage::EnableDialogControls(bool enable)
 {
     Dir1->setVisible(enable);
     Drive1->setVisible(enable);
-    cmdSave->setEnabled(enable);
-    btnCancel->setEnabled(enable);
+    // The dialog's own buttons: Save, Exit and the page buttons.
+    emit filePicking(!enable);
     for (int i = 0; i < 5; ++i) {
-        optOPT[i]->setEnabled(enable);
         if (!enable) {
             SavedAddEnabled[i] = cmdAddPath[i]->isEnabled();
             SavedRemoveEnabled[i] = cmdRemovePath[i]->isEnabled();
@@ -352,7 +430,7 @@ void Form2::EnableDialogControls(bool enable)
         }
         if (i != ShaderTarget) {
             lstFolders[i]->setEnabled(enable);
-            Label1[i]->setEnabled(enable);
+            m_listCaptions[i]->setEnabled(enable);
         }
     }
 }
