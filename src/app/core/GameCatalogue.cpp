@@ -112,16 +112,6 @@ QString FindGameFile(const FolderSlots& folderSlots, const QString& romName, con
     return {};
 }
 
-namespace {
-
-// The archive path of romName in folder, as the scan tests it.
-QString RomArchivePath(const QString& folder, const QString& romName)
-{
-    return folder + QLatin1Char('/') + romName + kRomSuffix;
-}
-
-} // namespace
-
 QStringList SlotFolders(const FolderSlots& folderSlots, const QString& extension)
 {
     QStringList folders;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/AppState.h"
+#include "model/GameFiles.h"
 #include "platform/core/FileLookup.h"
 
 #include <QString>
@@ -36,11 +37,6 @@ struct CatalogueResult {
 // Runs the emulator with -print-games in the program folder, reads its catalogue into state and
 // deletes the error.log the run may have left.
 CatalogueResult RunGameCatalogue(AppState& state);
-
-// The archives of the ROM folders; the listings of a scan keep only such names.
-inline constexpr QLatin1StringView kRomSuffix{".zip"};
-inline constexpr QLatin1StringView kSnapshotSuffix{".jpg"};
-inline constexpr QLatin1StringView kIconSuffix{".ico"};
 
 // Sets Available and FolderIndex of every game from the ROM folder slots 0..3.
 void ScanRomFolders(AppState& state);
