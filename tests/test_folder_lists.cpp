@@ -2,6 +2,7 @@
 #include "platform/MessageBox.h"
 #include "settings/core/ConfigFile.h"
 #include "settings/core/SettingsOps.h"
+#include "support/OptionsDialogFixture.h"
 #include "support/TestSupport.h"
 #include "text/core/MessageCatalog.h"
 
@@ -25,24 +26,14 @@ using namespace qvx;
 namespace {
 
 // One program folder, a state with one invented game and the dialog on its Folders page.
-struct Fixture {
-    QTemporaryDir dir;
-    AppState state;
-    QWidget owner;
-    std::unique_ptr<Form2> dialog;
-
-    Fixture() : state(test::MakeState(dir.path()))
+struct Fixture : test::OptionsDialogFixture {
+    Fixture() : OptionsDialogFixture({{QStringLiteral("Comet Lantern"), QStringLiteral("cometl"), true, 0}})
     {
-        QDir().mkpath(dir.path() + QStringLiteral("/Config"));
-        RestoreDefaultInputs(state);
-        state.EmulatorVersion = QStringLiteral("0.3a");
-        state.GameList.append({QStringLiteral("Comet Lantern"), QStringLiteral("cometl"), true, 0});
     }
 
     Form2& open(quint8 target = kGlobalTarget)
     {
-        dialog = std::make_unique<Form2>(state, target, &owner);
-        dialog->show();
+        OptionsDialogFixture::open(target);
         dialog->findChild<QToolButton*>(QStringLiteral("optOPT4"))->click();
         return *dialog;
     }
@@ -52,7 +43,6 @@ struct Fixture {
         state.Settings[1].Entries[setting::FragmentShader].Value = QStringLiteral("\"/old.glsl\"");
     }
 
-    template <typename T> T* child(const QString& name) const { return dialog->findChild<T*>(name); }
     QListWidget* list(int i) const { return child<QListWidget>(QStringLiteral("lstFolders%1").arg(i)); }
     QPushButton* add(int i) const { return child<QPushButton>(QStringLiteral("cmdAddPath%1").arg(i)); }
     QPushButton* remove(int i) const { return child<QPushButton>(QStringLiteral("cmdRemovePath%1").arg(i)); }

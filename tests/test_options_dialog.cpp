@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "settings/core/ConfigFile.h"
 #include "settings/core/SettingsOps.h"
+#include "support/OptionsDialogFixture.h"
 #include "support/TestSupport.h"
 #include "text/core/MessageCatalog.h"
 
@@ -29,47 +30,14 @@ using namespace qvx;
 
 namespace {
 
-// One program folder, a state with two invented games and an owner window.
-struct Fixture {
-    QTemporaryDir dir;
-    AppState state;
-    QWidget owner;
-    std::unique_ptr<Form2> dialog;
-
-    Fixture() : state(test::MakeState(dir.path()))
+// One program folder, a state with three invented games and an owner window.
+struct Fixture : test::OptionsDialogFixture {
+    Fixture()
+        : OptionsDialogFixture({{QStringLiteral("Comet Lantern"), QStringLiteral("cometl"), true, 0},
+                                {QStringLiteral("Marble Tide"), QStringLiteral("marbtd"), true, 0},
+                                {QStringLiteral("Ninefold Relay"), QStringLiteral("ninerel"), true, 0}})
     {
-        QDir().mkpath(dir.path() + QStringLiteral("/Config"));
-        RestoreDefaultInputs(state);
-        state.EmulatorVersion = QStringLiteral("0.3a");
-        state.GameList.append({QStringLiteral("Comet Lantern"), QStringLiteral("cometl"), true, 0});
-        state.GameList.append({QStringLiteral("Marble Tide"), QStringLiteral("marbtd"), true, 0});
-        state.GameList.append({QStringLiteral("Ninefold Relay"), QStringLiteral("ninerel"), true, 0});
         owner.resize(800, 600);
-    }
-
-    void setGlobal(const char* name, const QString& value)
-    {
-        state.Settings[1].Entries[FindSettingIndex(state, QString::fromLatin1(name))].Value = value;
-    }
-    QString global(const char* name) const
-    {
-        return state.Settings[1].Entries[FindSettingIndex(state, QString::fromLatin1(name))].Value;
-    }
-    int addSection(const QString& rom) { return state.Settings.AppendSection(rom); }
-
-    Form2& open(quint8 target = kGlobalTarget)
-    {
-        dialog = std::make_unique<Form2>(state, target, &owner);
-        dialog->show();
-        return *dialog;
-    }
-
-    template <typename T> T* child(const QString& name) const
-    {
-        T* widget = dialog->findChild<T*>(name);
-        if (!widget)
-            qWarning("no control %s", qPrintable(name));
-        return widget;
     }
 
     // Save through the button; the file is written and no failure is reported.
