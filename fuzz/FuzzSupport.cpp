@@ -33,7 +33,7 @@ AppState FreshState(const QString& programFolder)
 QString TextFileLines(const uint8_t* data, size_t size)
 {
     QString text;
-    for (const QString& line : SplitLines(DecodeText(Bytes(data, size))))
+    for (const QString& line : SplitLines(DecodeTextByLine(Bytes(data, size))))
         text += line + QStringLiteral("\r\n");
     return text;
 }

@@ -1,5 +1,5 @@
 # Installed layout and the Debian package.
-#   <prefix>/lib/quorvantix-ui/QuorvantixUI       the launcher, copied into a program folder by the wrapper
+#   <prefix>/lib/quorvantix-ui/QuorvantixUI       the launcher, run by the wrapper with --folder
 #   <prefix>/lib/quorvantix-ui/demo/               stand-in emulator and demo folder maker for --demo
 #   <prefix>/bin/quorvantix-ui                     the wrapper that picks the program folder and starts it
 #   <prefix>/share/applications, share/icons       desktop entry and application icon
@@ -36,6 +36,17 @@ add_custom_target(quorvantix-ui-manpage ALL DEPENDS ${CMAKE_BINARY_DIR}/packagin
 install(FILES ${CMAKE_BINARY_DIR}/packaging/quorvantix-ui.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_CURRENT_LIST_DIR}/copyright
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${QVX_PACKAGE_NAME})
+# A native package carries its changelog as changelog.gz, compressed the same way as the manual page.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  COMMAND gzip -9nc ${CMAKE_BINARY_DIR}/packaging/changelog > ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog VERBATIM)
+add_custom_target(quorvantix-ui-changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${QVX_PACKAGE_NAME})
+# Software centres list the launcher from its AppStream metainfo.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/quorvantix-ui.metainfo.xml ${CMAKE_BINARY_DIR}/packaging/quorvantix-ui.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/quorvantix-ui.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+  RENAME invalid.quorvantix_ui.QuorvantixUI.metainfo.xml)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${QVX_PACKAGE_NAME})
@@ -43,19 +54,21 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Quorvantix UI developers")
 set(CPACK_PACKAGE_CONTACT ${QVX_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop launcher for the Quorvantix arcade-board emulator")
-# Debian wants the long description in short lines; CPack indents each line.
+# Debian wants the long description in lines of at most 80 characters; CPack indents each line.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-  "Quorvantix UI lists the games that the Quorvantix emulator supports, shows which"
-  "of them have a ROM archive, their snapshots, icons and play statistics, edits the"
-  "emulator's settings globally and per game, and starts games."
-  "The quorvantix-ui command runs it from a program folder the user can write to,"
-  "such as the emulator's own folder; quorvantix-ui --demo opens a demo folder with"
-  "a stand-in emulator.")
+  "Quorvantix UI lists the games that the Quorvantix emulator supports,"
+  "shows which of them have a ROM archive, their snapshots, icons and play"
+  "statistics, edits the emulator's settings globally and per game, and"
+  "starts games."
+  "The quorvantix-ui command runs it on a program folder the user can write"
+  "to, such as the emulator's own folder; quorvantix-ui --demo opens a demo"
+  "folder with a stand-in emulator.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${QVX_PACKAGE_MAINTAINER})
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# A launcher, not a game: Debian keeps the games section for packages that ship games.
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QVX_HOMEPAGE})
 # The Qt libraries come from dpkg-shlibdeps; on Debian 12 libqt6gui6 also carries the xcb platform

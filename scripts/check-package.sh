@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the .deb, installs it (needs root), validates the desktop entry, starts the installed launcher on
+# Builds the .deb, checks it with lintian, installs it (needs root), validates the desktop entry, the
+# AppStream metainfo and the manual page, starts the installed launcher on
 # a demo folder and on a chosen emulator folder under Xvfb, screenshots it, and uninstalls the package.
 #   check-package.sh [display] [screenshot.png]
 set -euo pipefail
@@ -7,9 +8,17 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 display="${1:-:90}"
 shot="${2:-$here/build-package/check-package.png}"
 [ "$(id -u)" -eq 0 ] || { echo "check-package.sh: run as root (it installs the package)" >&2; exit 1; }
+fail() {
+    echo "check-package.sh: FAILED: $*" >&2
+    exit 1
+}
 
 deb="$(bash "$here/scripts/package.sh" | tail -n 1)"
 echo "== built $deb"
+
+echo "== lintian: no error and no warning"
+lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v "running with root privileges" | tee "$(dirname "$deb")/lintian.txt" || true
+! grep -qE '^[EW]: ' "$(dirname "$deb")/lintian.txt" || fail "lintian reports errors or warnings"
 work="$(mktemp -d)"
 xvfb=""
 launched=""
@@ -22,10 +31,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-    echo "check-package.sh: FAILED: $*" >&2
-    exit 1
-}
 
 echo "== cmake --install lays out the same tree under any prefix"
 build="${QVX_PACKAGE_BUILD_DIR:-$here/build-package}"
@@ -41,12 +46,20 @@ echo "== apt-get install"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$(readlink -f "$deb")" >/dev/null
 dpkg -s quorvantix-ui | grep -E '^(Version|Depends):'
 for f in /usr/bin/quorvantix-ui /usr/lib/quorvantix-ui/QuorvantixUI /usr/share/applications/quorvantix-ui.desktop \
+    /usr/share/metainfo/invalid.quorvantix_ui.QuorvantixUI.metainfo.xml /usr/share/doc/quorvantix-ui/changelog.gz \
     /usr/share/icons/hicolor/256x256/apps/quorvantix-ui.png /usr/share/man/man1/quorvantix-ui.1.gz; do
     [ -e "$f" ] || fail "$f is not installed"
 done
 
-echo "== desktop-file-validate"
+echo "== desktop-file-validate, appstreamcli validate, manual page"
 desktop-file-validate /usr/share/applications/quorvantix-ui.desktop || fail "the desktop entry does not validate"
+appstreamcli validate --no-net /usr/share/metainfo/invalid.quorvantix_ui.QuorvantixUI.metainfo.xml ||
+    fail "the AppStream metainfo does not validate"
+for section in SYNOPSIS OPTIONS "EXIT STATUS" FILES; do
+    zcat /usr/share/man/man1/quorvantix-ui.1.gz | grep -q "^\.SH \"\?$section\"\?\$" || fail "the manual page has no $section"
+done
+[ -z "$(MANWIDTH=80 man --warnings -l /usr/share/man/man1/quorvantix-ui.1.gz 2>&1 >/dev/null)" ] ||
+    fail "the manual page does not format cleanly"
 
 # A user of his own: the wrapper writes only below this home.
 export HOME="$work/home"

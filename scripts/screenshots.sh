@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Screenshots of every window in every language at 100 % and 200 % scaling, under a private Xvfb.
-# Usage: scripts/screenshots.sh <output folder> [build folder] [display]
+# Usage: scripts/screenshots.sh [--dark] <output folder> [build folder] [display]
+# --dark takes them with the Fusion style and a dark palette (file names end in -dark).
 set -euo pipefail
+theme=()
+if [ "${1:-}" = --dark ]; then
+  theme=(--dark)
+  shift
+fi
 if [ $# -lt 1 ]; then
-  echo "usage: $0 <output folder> [build folder] [display]" >&2
+  echo "usage: $0 [--dark] <output folder> [build folder] [display]" >&2
   exit 2
 fi
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -30,5 +36,5 @@ for scale in 1 2; do
   DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" LC_ALL=C.UTF-8 \
     QVX_STANDIN_RUN_SECONDS=2 \
     QVX_STANDIN_ERROR='Lost sync with the video board.\nAddress 0x0040 did not answer.\nEmulation stopped.' \
-    "$build/tools/screenshots/screenshots" "$work" "$out"
+    "$build/tools/screenshots/screenshots" "${theme[@]}" "$work" "$out"
 done

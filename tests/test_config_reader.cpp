@@ -336,6 +336,72 @@ class ConfigReaderTest : public QObject {
         QCOMPARE(state.Settings[1].Entries[setting::XResolution].Value, QString());
     }
 
+    // A quoted value is read whole, whatever it holds; every line that read without the rule
+    // reads as before.
+    void quotedValueIsReadWhole_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("brackets") << "FragmentShader = \"/s/[ CRT ]/x.glsl\""
+                                  << "\"/s/[ CRT ]/x.glsl\"";
+        QTest::newRow("semicolon") << "FragmentShader = \"/s/a;b.glsl\""
+                                   << "\"/s/a;b.glsl\"";
+        QTest::newRow("equals") << "FragmentShader=\"/s/a=b.glsl\"  "
+                                << "\"/s/a=b.glsl\"";
+        QTest::newRow("launcher key inside") << "FragmentShader = \"/s;ROMpaths=/x\""
+                                             << "\"/s;ROMpaths=/x\"";
+        QTest::newRow("comment after") << "InputStart1 = \"KEY_1\" ; a \"note\""
+                                       << "\"KEY_1\"";
+        QTest::newRow("quote inside") << "FragmentShader = \"/s/a\" b\""
+                                      << "\"/s/a\" b\"";
+        QTest::newRow("no closing quote") << "FragmentShader = \"/s/a;b"
+                                          << "\"/s/a";
+        QTest::newRow("text after the quote") << "FragmentShader = \"/s/a\" b"
+                                              << "\"/s/a\" b";
+        QTest::newRow("bare value") << "FragmentShader = /s/a;b"
+                                    << "/s/a";
+    }
+    void quotedValueIsReadWhole()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, value);
+        AppState state = test::MakeState(QStringLiteral("/nowhere"));
+        const ConfigParseOutcome outcome =
+            ParseConfigText(state, Lines({line, QStringLiteral("XResolution = 640")}));
+        QVERIFY(!outcome.failed);
+        QCOMPARE(state.Settings.count(), 2); // no section was made up
+        const int entry = line.startsWith(QStringLiteral("Input")) ? 30 : 6;
+        QCOMPARE(state.Settings[1].Entries[entry].Value, value);
+        QCOMPARE(state.Settings[1].Entries[setting::XResolution].Value, QStringLiteral("640"));
+        QCOMPARE(state.RomPaths[1], QString());
+    }
+
+    // A header line and launcher lines are not settings, quotes or not.
+    void quotedTextInOtherLines()
+    {
+        AppState state = test::MakeState(QStringLiteral("/nowhere"));
+        ParseConfigText(state, Lines({QStringLiteral("[ a\"b ]"), QStringLiteral(";ROMpaths=/x = \"y\""),
+                                      QStringLiteral(";GameTimeLog=g\",1,30")}));
+        QCOMPARE(state.Settings.count(), 3);
+        QCOMPARE(state.Settings[2].Name, QStringLiteral("a\"b"));
+        QCOMPARE(state.RomPaths[1], QStringLiteral("/x = \"y\""));
+        QCOMPARE(state.PlayLog[0].Game, QStringLiteral("g\""));
+    }
+
+    // A record without a game name is dropped; the good records around it stay, in order.
+    void unnamedPlayLogRecordIsDropped()
+    {
+        AppState state = test::MakeState(QStringLiteral("/nowhere"));
+        QVERIFY(
+            !ParseConfigText(state, Lines({QStringLiteral(";GameTimeLog=,3,90*game2,1,21*,1,1*game3,2,50")}))
+                 .failed);
+        QCOMPARE(state.PlayLog[0].Game, QStringLiteral("game2"));
+        QCOMPARE(state.PlayLog[0].Seconds, QStringLiteral("21"));
+        QCOMPARE(state.PlayLog[1].Game, QStringLiteral("game3"));
+        QCOMPARE(state.PlayLog[2].Game, QString());
+        QVERIFY(BuildConfigText(state).contains(QStringLiteral(";GameTimeLog=game2,1,21*game3,2,50\r\n")));
+    }
+
     // ---- the whole loading step, on real files ----
 
     void missingFileGivesDefaultInputs()
@@ -435,6 +501,22 @@ class ConfigReaderTest : public QObject {
         QCOMPARE(state.RomPaths[1], QStringLiteral("C:\\Jeux\\Caf\u00E9 r\u00E9tro"));
         QCOMPARE(state.PlayLog[0].Game, QStringLiteral("pelquon"));
         QCOMPARE(state.PlayLog[0].Count, QStringLiteral("3"));
+    }
+
+    // One Windows-1252 line does not turn the valid UTF-8 lines of the file into Windows-1252.
+    void encodingIsDecidedLineByLine()
+    {
+        QTemporaryDir dir;
+        test::WriteFile(
+            dir.filePath(QStringLiteral("Config/Quorvantix.ini")),
+            "; caf\xE9 (Windows-1252)\r\n;ROMpaths=/home/j\xC3\xB6rg\r\n;ICONpaths=/jeux/caf\xE9\r\n"
+            ";SNAPpaths=/\xE2\x82\xAC\x80\r\n");
+        AppState state = test::MakeState(dir.path());
+        LoadConfigFile(state);
+        QCOMPARE(state.RomPaths[1], QStringLiteral("/home/j\u00F6rg"));
+        QCOMPARE(state.IconPaths[1], QStringLiteral("/jeux/caf\u00E9"));
+        QCOMPARE(state.SnapPaths[1],
+                 QStringLiteral("/\u00E2\u201A\u00AC\u20AC")); // the whole line is Windows-1252
     }
 
     void readTextFileLinesEndsEveryLineWithCrLf_data()

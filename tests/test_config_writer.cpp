@@ -1,11 +1,20 @@
 #include "TestPaths.h"
 #include "settings/core/ConfigFile.h"
 #include "settings/core/SettingsOps.h"
+#include "settings/core/StorableValues.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace qvx;
 
@@ -36,8 +45,6 @@ QString LauncherTail(const QString& text)
 class ConfigWriterTest : public QObject {
     Q_OBJECT
   private slots:
-    void cleanup() { FailConfigWritesAfter(-1); }
-
     void defaultsAloneMatchTheFixture()
     {
         const QByteArray fixture = DefaultsFixture();
@@ -342,29 +349,200 @@ class ConfigWriterTest : public QObject {
         QCOMPARE(ConfigFolderEntries(dir.path()), QStringList{QStringLiteral("Quorvantix.ini")});
     }
 
+    // What the format can carry reads back unchanged after a write and a new start, globally and
+    // in a game's section; what it cannot is left out, and no other setting moves or is lost.
+    void specialValuesReadBackOrAreLeftOut_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("storable");
+        QTest::newRow("quoted brackets") << "\"/s/[ CRT ]/x.glsl\"" << true;
+        QTest::newRow("quoted semicolon and equals") << "\"/s/a;b=c.glsl\"" << true;
+        QTest::newRow("quoted marker and key") << "\"/s/Quorvantix UI\u00AE ;ROMpaths=/y\"" << true;
+        QTest::newRow("quoted inner quote") << "\"/s/a\" b\"" << true;
+        QTest::newRow("bracket without blank") << "/s/[CRT]/x" << true;
+        QTest::newRow("number") << "640" << true;
+        QTest::newRow("bare brackets") << "/s/[ CRT ]/x.glsl" << false;
+        QTest::newRow("bare semicolon") << "/s/a;b" << false;
+        QTest::newRow("bare equals") << "a=b" << false;
+        QTest::newRow("quote then comment") << "\"/s/a\" ;b\"" << false;
+        QTest::newRow("line feed") << "\"/s/a\nb\"" << false;
+        QTest::newRow("carriage return") << "\"/s/a\rb\"" << false;
+        QTest::newRow("leading blank") << " 640" << false;
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << false;
+    }
+    void specialValuesReadBackOrAreLeftOut()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, storable);
+        QCOMPARE(ValueCanBeStored(value), storable);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Config")));
+        AppState before = test::MakeState(dir.path());
+        before.Settings[1].Entries[setting::FragmentShader].Value = value;
+        before.Settings[1].Entries[setting::XResolution].Value = QStringLiteral("1280");
+        before.Settings[1].Entries[setting::InputStart2].Value = value;
+        const int game = before.Settings.AppendSection(QStringLiteral("g"));
+        before.Settings[game].Entries[setting::VertexShader].Value = value;
+        before.Settings[game].Entries[setting::YResolution].Value = QStringLiteral("480");
+        before.Language = 2;
+        QVERIFY(WriteConfigFile(before));
+        AppState after = test::MakeState(dir.path());
+        LoadConfigFile(after);
+        QCOMPARE(after.Settings.count(), 3);
+        QCOMPARE(after.Settings[2].Name, QStringLiteral("g"));
+        QCOMPARE(after.Settings[1].Entries[setting::FragmentShader].Value, storable ? value : QString());
+        QCOMPARE(after.Settings[1].Entries[setting::InputStart2].Value,
+                 storable ? value : after.Settings[0].Entries[setting::InputStart2].Value);
+        QCOMPARE(after.Settings[2].Entries[setting::VertexShader].Value, storable ? value : QString());
+        QCOMPARE(after.Settings[1].Entries[setting::XResolution].Value, QStringLiteral("1280"));
+        QCOMPARE(after.Settings[1].Entries[setting::InputStart1].Value,
+                 after.Settings[0].Entries[setting::InputStart1].Value);
+        QCOMPARE(after.Settings[2].Entries[setting::YResolution].Value, QStringLiteral("480"));
+        QCOMPARE(int(after.Language), 2);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("Config/Quorvantix.ini.bak"))));
+    }
+
+    // A folder its list cannot carry is left out of the line; the folders after it and the
+    // later launcher lines still read.
+    void foldersLeaveOutWhatTheirLineCannotCarry_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("storable");
+        QTest::newRow("plain") << 1 << "/snaps/[ x ];y=z" << true;
+        QTest::newRow("star") << 0 << "/roms/a*b" << false;
+        QTest::newRow("line feed") << 2 << "/icons/a\nb" << false;
+        QTest::newRow("carriage return") << 0 << "/roms/a\rb" << false;
+        QTest::newRow("earlier key in snapshots") << 1 << "/s;ROMpaths=x" << false;
+        QTest::newRow("earlier key in icons") << 2 << "/i;snappaths=x" << false;
+        QTest::newRow("own key") << 1 << "/s;SNAPpaths=x" << true;
+        QTest::newRow("later key") << 0 << "/r;ICONpaths=x" << true;
+        QTest::newRow("empty") << 0 << "" << false;
+    }
+    void foldersLeaveOutWhatTheirLineCannotCarry()
+    {
+        QFETCH(int, list);
+        QFETCH(QString, folder);
+        QFETCH(bool, storable);
+        QCOMPARE(FolderEntryCanBeStored(folder, list), storable);
+        if (folder.isEmpty())
+            return;
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Config")));
+        AppState before = test::MakeState(dir.path());
+        const auto slotsOf = [list](AppState& state) -> FolderSlots& {
+            return list == 0 ? state.RomPaths : list == 1 ? state.SnapPaths : state.IconPaths;
+        };
+        slotsOf(before)[1] = folder;
+        slotsOf(before)[2] = QStringLiteral("/next");
+        before.PlayLog[0] = PlayLogEntry{QStringLiteral("game1"), QStringLiteral("2"), QStringLiteral("50")};
+        before.Settings[1].InputMethod = 2;
+        QVERIFY(WriteConfigFile(before));
+        AppState after = test::MakeState(dir.path());
+        LoadConfigFile(after);
+        const QStringList expected =
+            storable ? QStringList{folder, QStringLiteral("/next")} : QStringList{QStringLiteral("/next")};
+        QCOMPARE((QStringList{slotsOf(after)[1], slotsOf(after)[2]}).filter(QRegularExpression(".")),
+                 expected);
+        QCOMPARE(after.PlayLog[0].Game, QStringLiteral("game1"));
+        QCOMPARE(after.Settings[1].InputMethod, quint8(2));
+    }
+
+    // A game whose name the play-log line cannot carry is left out of it (its record stays in
+    // memory); the other records and the later lines still read.
+    void playLogLeavesOutNamesItCannotCarry()
+    {
+        const QStringList bad = {QStringLiteral("a*b"), QStringLiteral("c,d"), QStringLiteral("e\nf"),
+                                 QStringLiteral("g;ICONpaths=h")};
+        for (const QString& name : bad)
+            QVERIFY2(!PlayLogNameCanBeStored(name), qPrintable(name));
+        QVERIFY(PlayLogNameCanBeStored(QStringLiteral("a;b=c[ d ]")));
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Config")));
+        AppState before = test::MakeState(dir.path());
+        int k = 0;
+        for (const QString& name : bad)
+            before.PlayLog[k++] = PlayLogEntry{name, QStringLiteral("1"), QStringLiteral("30")};
+        before.PlayLog[k++] =
+            PlayLogEntry{QStringLiteral("a;b=c[ d ]"), QStringLiteral("3"), QStringLiteral("90")};
+        before.PlayLog[k++] =
+            PlayLogEntry{QStringLiteral("game2"), QStringLiteral("1"), QStringLiteral("21")};
+        before.Settings[1].InputMethod = 1;
+        QVERIFY(WriteConfigFile(before));
+        QCOMPARE(before.PlayLog[0].Game, bad[0]);
+        AppState after = test::MakeState(dir.path());
+        LoadConfigFile(after);
+        QCOMPARE(after.PlayLog[0].Game, QStringLiteral("a;b=c[ d ]"));
+        QCOMPARE(after.PlayLog[0].Count, QStringLiteral("3"));
+        QCOMPARE(after.PlayLog[1].Game, QStringLiteral("game2"));
+        QCOMPARE(after.PlayLog[2].Game, QString());
+        QCOMPARE(after.Settings[1].InputMethod, quint8(1));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("Config/Quorvantix.ini.bak"))));
+    }
+
+    // A file size limit (a real write error, part way or at once) in a child process: the
+    // write fails, the previous file stays byte for byte and no temporary file is left.
     void writeErrorPartWayKeepsThePreviousFile_data()
     {
-        QTest::addColumn<qint64>("failAfter");
+        QTest::addColumn<qint64>("limit");
         QTest::newRow("nothing written") << qint64(0);
         QTest::newRow("part of the text") << qint64(200);
+        QTest::newRow("all but the last bytes") << qint64(DefaultsFixture().size() - 3);
     }
     void writeErrorPartWayKeepsThePreviousFile()
     {
-        QFETCH(qint64, failAfter);
+        QFETCH(qint64, limit);
         QTemporaryDir dir;
         const QString ini = dir.filePath(QStringLiteral("Config/Quorvantix.ini"));
         const QByteArray previous = "; previous settings\r\nXResolution = 640\r\n";
         test::WriteFile(ini, previous);
         AppState state = test::MakeState(dir.path());
-        FailConfigWritesAfter(failAfter);
-        QVERIFY(!WriteConfigFile(state));
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead of ending the process
+            const struct rlimit rl {
+                rlim_t(limit), rlim_t(limit)
+            };
+            if (::setrlimit(RLIMIT_FSIZE, &rl) != 0)
+                ::_exit(3);
+            FileWrite result = FileWrite::Written;
+            WriteConfigFile(state, &result);
+            ::_exit(result == FileWrite::Failed ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
         QCOMPARE(test::ReadFile(ini), previous);
         QCOMPARE(ConfigFolderEntries(dir.path()), QStringList{QStringLiteral("Quorvantix.ini")});
 
-        FailConfigWritesAfter(-1);
         QVERIFY(WriteConfigFile(state));
         QCOMPARE(test::ReadFile(ini), DefaultsFixture());
         QCOMPARE(ConfigFolderEntries(dir.path()), QStringList{QStringLiteral("Quorvantix.ini")});
+    }
+
+    // The new file takes the owner and permissions of the file it replaces.
+    void replacedFileKeepsOwnerAndPermissions()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("Config/Quorvantix.ini"));
+        test::WriteFile(ini, "old");
+        const QByteArray name = QFile::encodeName(ini);
+        QCOMPARE(::chmod(name.constData(), 0640), 0);
+        const bool root = ::geteuid() == 0;
+        if (root)
+            QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+        AppState state = test::MakeState(dir.path());
+        QVERIFY(WriteConfigFile(state));
+        QCOMPARE(test::ReadFile(ini), DefaultsFixture());
+        struct stat info;
+        QCOMPARE(::stat(name.constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0640));
+        if (root) {
+            QCOMPARE(info.st_uid, uid_t(65534));
+            QCOMPARE(info.st_gid, gid_t(65534));
+        }
     }
 };
 

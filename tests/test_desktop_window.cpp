@@ -8,6 +8,9 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -170,6 +173,77 @@ class DesktopWindowTest : public QObject {
         QLineEdit edit;
         const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
         QCOMPARE(menu->actions().first()->text().section(QLatin1Char('\t'), 0, 0), undo);
+    }
+
+    // A long title takes two lines at most, ends in "...", and is whole in the tooltip and for
+    // screen readers; the snapshot, icon and statistics stay where a short title leaves them.
+    void longTitleStaysOnTwoLines_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("cut"); // two lines do not hold it
+        QTest::newRow("60 characters") << 60 << false;
+        QTest::newRow("120 characters") << 120 << true;
+        QTest::newRow("270 characters") << 270 << true;
+    }
+    void longTitleStaysOnTwoLines()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, cut);
+        QString title = QStringLiteral("Short");
+        QString longTitle;
+        while (longTitle.size() < length)
+            longTitle += QStringLiteral("Neon Harbour Championship ");
+        longTitle = longTitle.left(length).trimmed();
+        Launcher l({title, longTitle});
+        Form1& w = l.start();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.lstGames->setCurrentRow(0);
+        QCOMPARE(w.lblGameTitle->text(), longTitle);
+        const QRect snapshotAt = w.imgGames->geometry();
+        const QPoint snapshotTop = w.imgGames->mapTo(&w, QPoint(0, 0));
+        const QPoint iconAt = w.imgIcon->mapTo(&w, QPoint(0, 0));
+        QCOMPARE(w.lblGameTitle->isElided(), cut);
+        QCOMPARE(w.lblGameTitle->shownLines().size(), 2);
+        QCOMPARE(w.lblGameTitle->shownLines().last().endsWith(QChar(0x2026)), cut);
+        QCOMPARE(w.lblGameTitle->toolTip(), cut ? longTitle : QString());
+        QCOMPARE(w.lblGameTitle->accessibleName().isEmpty() ? w.lblGameTitle->text()
+                                                            : w.lblGameTitle->accessibleName(),
+                 longTitle);
+        // The statistics and the icon lie below the snapshot, not over it.
+        QVERIFY(w.imgIcon->mapTo(&w, QPoint(0, 0)).y() >= snapshotTop.y() + w.imgGames->height());
+        QVERIFY(w.lblTP->mapTo(&w, QPoint(0, 0)).y() >= snapshotTop.y() + w.imgGames->height());
+
+        w.lstGames->setCurrentRow(1);
+        QCOMPARE(w.lblGameTitle->text(), title);
+        QVERIFY(!w.lblGameTitle->isElided());
+        QVERIFY(w.lblGameTitle->toolTip().isEmpty());
+        QCOMPARE(w.imgGames->geometry(), snapshotAt);
+        QCOMPARE(w.imgGames->mapTo(&w, QPoint(0, 0)), snapshotTop);
+        QCOMPARE(w.imgIcon->mapTo(&w, QPoint(0, 0)), iconAt);
+    }
+
+    // The details panel grows with the window; the snapshot keeps its 4:3 shape and is decoded
+    // at the size shown.
+    void snapshotGrowsWithTheWindow()
+    {
+        Launcher l({QStringLiteral("Nebula Drift")});
+        QImage picture(640, 480, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(QDir(l.dir.path()).mkpath(QStringLiteral("Snaps")));
+        QVERIFY(picture.save(l.dir.filePath(QStringLiteral("Snaps/rom0.jpg"))));
+        Form1& w = l.start();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.lstGames->setCurrentRow(0);
+        const QSize before = w.imgGames->size();
+        QVERIFY(before.width() >= 384 && before.height() >= 288);
+        w.resize(w.width() + 500, w.height() + 400);
+        QTRY_VERIFY(w.imgGames->width() > before.width() + 150);
+        const QSize after = w.imgGames->size();
+        QVERIFY2(qAbs(after.width() * 3 - after.height() * 4) <= 4,
+                 qPrintable(QStringLiteral("%1x%2").arg(after.width()).arg(after.height())));
+        QCOMPARE(w.imgGames->pixmap().size(), after);
+        // Every part of the snapshot lies inside the window.
+        QVERIFY(w.rect().contains(QRect(w.imgGames->mapTo(&w, QPoint(0, 0)), after)));
     }
 
     void titlesSortAsReadersExpect_data()

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -56,8 +57,6 @@ AppState RoundTrip(const QString& text, AppState& first)
 class FaultsConfigTest : public QObject {
     Q_OBJECT
   private slots:
-    void cleanup() { FailConfigWritesAfter(-1); }
-
     // 10 MB of comment lines written by hand before the settings: all of it is read, the
     // foreign file is copied whole, and start-up leaves the file itself untouched.
     void tenMegabyteFileIsReadToItsEnd()
@@ -166,21 +165,80 @@ class FaultsConfigTest : public QObject {
         QVERIFY(QFileInfo(blocker).isFile());
     }
 
-    // A write that fails half-way (a full disk) leaves the previous file byte for byte.
-    void failedWriteKeepsPreviousFile()
+    // On a full disk a Save leaves the previous file byte for byte and no temporary file: with no
+    // room at all, and with 4 KB free for a 14 KB file.
+    void fullDiskKeepsThePreviousFile_data()
     {
-        QTemporaryDir dir;
-        const QByteArray bytes =
-            ";****\r\n" + kMarkerLine + "\r\n;****\r\n[ Global ]\r\nXResolution = 640\r\n";
-        test::WriteFile(IniPath(dir), bytes);
-        AppState state = test::MakeState(dir.path());
+        QTest::addColumn<qint64>("free");
+        QTest::addColumn<int>("shaderLength");
+        QTest::newRow("no room") << qint64(0) << 0;
+        QTest::newRow("4 KB free, 14 KB file") << qint64(4096) << 11000;
+    }
+    void fullDiskKeepsThePreviousFile()
+    {
+        QFETCH(qint64, free);
+        QFETCH(int, shaderLength);
+        test::SmallDisk disk;
+        if (disk.path().isEmpty())
+            QSKIP(disk.whyNot());
+        const QString ini = disk.path() + QStringLiteral("/Config/Quorvantix.ini");
+        AppState state = test::MakeState(disk.path());
+        if (shaderLength > 0)
+            state.Settings[1].Entries[setting::FragmentShader].Value =
+                QLatin1Char('"') + QString(shaderLength, u's') + QLatin1Char('"');
+        state.PlayLog[0] = PlayLogEntry{QStringLiteral("game1"), QStringLiteral("1"), QStringLiteral("30")};
+        const QByteArray previous = BuildConfigText(state).toUtf8();
+        test::WriteFile(ini, previous);
+        QVERIFY(previous.size() > 3000 + shaderLength);
         LoadConfigFile(state);
+        disk.fill(free);
+
         state.Settings[1].Entries[setting::XResolution].Value = QStringLiteral("1280");
-        FailConfigWritesAfter(10);
-        QVERIFY(!WriteConfigFile(state));
-        QCOMPARE(test::ReadFile(IniPath(dir)), bytes);
-        QCOMPARE(QDir(dir.path() + QStringLiteral("/Config")).entryList(QDir::Files),
+        FileWrite result = FileWrite::Written;
+        QVERIFY(!WriteConfigFile(state, &result));
+        QCOMPARE(result, FileWrite::Failed);
+        QCOMPARE(test::ReadFile(ini), previous);
+        QCOMPARE(QDir(disk.path() + QStringLiteral("/Config")).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("Quorvantix.ini")});
+
+        // The play log after a game run neither: the file stays whole.
+        state.PlayLog[0].Count = QStringLiteral("2");
+        QCOMPARE(StorePlayLogInConfigFile(state), FileWrite::Failed);
+        QCOMPARE(test::ReadFile(ini), previous);
+
+        // With room again the same state is written.
+        QVERIFY(QFile::remove(disk.path() + QStringLiteral("/filler")));
+        QVERIFY(WriteConfigFile(state));
+        QCOMPARE(test::ReadFile(ini), BuildConfigText(state).toUtf8());
+    }
+
+    // The start-up backup of a foreign file on a full disk: an old backup stays whole (never
+    // emptied or cut), the missing backup is noted, and made once there is room again.
+    void fullDiskKeepsTheOldBackup()
+    {
+        test::SmallDisk disk;
+        if (disk.path().isEmpty())
+            QSKIP(disk.whyNot());
+        const QString ini = disk.path() + QStringLiteral("/Config/Quorvantix.ini");
+        const QString bak = ini + QStringLiteral(".bak");
+        const QByteArray foreign = "[ Global ]\r\nXResolution = 800\r\n; " + QByteArray(8000, 'x') + kCrLf;
+        const QByteArray oldBackup = "[ Global ]\r\nXResolution = 640\r\n";
+        test::WriteFile(ini, foreign);
+        test::WriteFile(bak, oldBackup);
+        disk.fill();
+        AppState state = test::MakeState(disk.path());
+        LoadConfigFile(state);
+        QCOMPARE(Global(state, "XResolution"), QStringLiteral("800"));
+        QVERIFY(state.ConfigBackupMissing);
+        QCOMPARE(test::ReadFile(bak), oldBackup);
+        QCOMPARE(test::ReadFile(ini), foreign);
+        QVERIFY(!RetryConfigBackup(state));
+        QCOMPARE(test::ReadFile(bak), oldBackup);
+
+        QVERIFY(QFile::remove(disk.path() + QStringLiteral("/filler")));
+        QVERIFY(RetryConfigBackup(state));
+        QVERIFY(!state.ConfigBackupMissing);
+        QCOMPARE(test::ReadFile(bak), foreign);
     }
 
     // Fuzzing found: a game section named Global (from a header that is not exactly the global

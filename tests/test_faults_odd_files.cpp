@@ -74,6 +74,7 @@ class FaultsOddFilesTest : public QObject {
         AppState state = test::MakeState(dir.path());
         test::InstallStandIn(dir.path());
         test::WriteFile(dir.filePath(QStringLiteral("roms/game1.zip")), "zip");
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Config"))); // as start-up makes it, for the play log
         state.GameList.append(GameEntry{QStringLiteral("Nebula Drift"), QStringLiteral("game1"), true, 0});
         const LaunchData launch = BuildLaunchInfo(state, 0);
         const QDateTime start(QDate(2024, 5, 1), QTime(20, 0, 0));

@@ -3,7 +3,9 @@
 #include "launch/core/GameClock.h"
 #include "launch/core/LaunchCommand.h"
 #include "launch/frmGaming.h"
+#include "platform/MessageBox.h"
 #include "platform/WindowPlacement.h"
+#include "settings/core/ConfigFile.h"
 #include "support/TestSupport.h"
 #include "text/core/MessageCatalog.h"
 
@@ -17,6 +19,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 using namespace qvx;
 
@@ -95,6 +99,7 @@ class LaunchTest : public QObject {
         {
             test::InstallStandIn(dir.path());
             test::WriteFile(dir.filePath(QStringLiteral("roms/game1.zip")), "zip");
+            QDir(dir.path()).mkdir(QStringLiteral("Config")); // as start-up makes it
             state.GameList.append(
                 GameEntry{QStringLiteral("Nebula Drift"), QStringLiteral("game1"), true, 0});
             launch = BuildLaunchInfo(state, 0);
@@ -298,11 +303,40 @@ class LaunchTest : public QObject {
             QCOMPARE(first.Seconds, QString::number(seconds));
             QCOMPARE(store.value(QStringLiteral("GameTimeLog/game1")).toString(),
                      QStringLiteral("1,%1").arg(seconds));
+            // The configuration file already holds it: the next start shows the count.
+            AppState next = test::MakeState(folder.dir.path());
+            LoadConfigFile(next);
+            QCOMPARE(next.PlayLog[0].Game, QStringLiteral("game1"));
+            QCOMPARE(next.PlayLog[0].Seconds, QString::number(seconds));
         } else {
             QVERIFY(first.Game.isEmpty());
             // Nothing was stored, not even the other preferences.
             QVERIFY(store.allKeys().isEmpty());
         }
+    }
+
+    // A play log that cannot reach the file (its place taken by a FIFO, which is never replaced)
+    // is reported in the user's language; the run still counts in memory.
+    void playLogThatCannotBeStoredSaysSo()
+    {
+        Folder folder;
+        folder.state.Clock = SteppedClock(60);
+        folder.state.Language = 2;
+        SetStandIn("NO_LOG", "1");
+        const QString ini = folder.dir.filePath(QStringLiteral("Config/Quorvantix.ini"));
+        QCOMPARE(::mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+        MessageBox::clearLastShown();
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        QWidget main;
+        frmGaming window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        RunUntilClosed(window);
+        QVERIFY(MessageBox::lastShown());
+        QCOMPARE(MessageBox::lastShown()->icon, QMessageBox::Critical);
+        QCOMPARE(MessageBox::lastShown()->text, LocalText(2, 203).arg(ConfigFilePath(folder.state)));
+        QCOMPARE(folder.state.PlayLog[0].Count, QStringLiteral("1"));
+        struct stat info;
+        QCOMPARE(::lstat(QFile::encodeName(ini).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
     }
 
     void emulatorThatCannotRunRecordsNothing_data()

@@ -4,6 +4,7 @@
 #include "launch/frmGaming.h"
 #include "options/Form2.h"
 #include "platform/MessageBox.h"
+#include "settings/core/ConfigFile.h"
 #include "support/ProgramFolder.h"
 #include "support/TestSupport.h"
 #include "text/core/MessageCatalog.h"
@@ -279,6 +280,35 @@ class MainWindowTest : public QObject {
         QCOMPARE(l.listed(), QStringList{"One"});
     }
 
+    // Another launcher saved Spanish meanwhile: Save asks, and "No" drops this dialog's changes
+    // and reads the file again, so the main window shows the other launcher's choice.
+    void fileChangedByAnotherLauncherIsReadAgain()
+    {
+        Launcher l;
+        l.install(Catalogue({{"one", "One"}}));
+        Form1& w = l.start();
+        QCOMPARE(int(l.state.Language), 0);
+        AppState other = test::MakeState(l.dir.path());
+        LoadConfigFile(other);
+        other.Language = 1;
+        QVERIFY(WriteConfigFile(other));
+        const QByteArray spanish = test::ReadFile(ConfigFilePath(other));
+
+        bool seen = false;
+        test::OnNextModal<Form2>([&seen](Form2& dialog) {
+            seen = true;
+            MessageBox::setNextAnswer(QMessageBox::No);
+            dialog.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+        });
+        w.mConfig->trigger();
+        QTRY_VERIFY(seen);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(int(l.state.Language), 1);
+        QCOMPARE(w.mClearNVRAM->text(), LocalText(1, 111));
+        QCOMPARE(test::ReadFile(ConfigFilePath(other)), spanish);
+        QVERIFY(!ConfigFileChangedOnDisk(l.state));
+    }
+
     void languageSwitchToPortuguese()
     {
         Launcher l;
@@ -438,6 +468,36 @@ class MainWindowTest : public QObject {
         QStringList left = QDir(l.dir.path() + "/nvram").entryList(QDir::Files, QDir::Name);
         QCOMPARE(left, (QStringList{"keep.txt", "one.nvx"}));
         QCOMPARE(l.ended, 0);
+    }
+
+    // Only links themselves go: a linked NVRAM folder keeps its files, a .nv link is removed
+    // and the file it points to stays.
+    void clearNvramDeletesOnlyLinks_data()
+    {
+        QTest::addColumn<bool>("linkedFolder");
+        QTest::newRow("NVRAM folder is a link") << true;
+        QTest::newRow(".nv file is a link") << false;
+    }
+    void clearNvramDeletesOnlyLinks()
+    {
+        QFETCH(bool, linkedFolder);
+        QTemporaryDir elsewhere;
+        test::WriteFile(elsewhere.path() + "/precious.nv", "keep");
+        Launcher l;
+        l.install(Catalogue({{"one", "One"}}));
+        if (linkedFolder)
+            QVERIFY(QFile::link(elsewhere.path(), l.dir.path() + "/NVRAM"));
+        else {
+            QVERIFY(QDir(l.dir.path()).mkdir("NVRAM"));
+            QVERIFY(QFile::link(elsewhere.path() + "/precious.nv", l.dir.path() + "/NVRAM/link.nv"));
+        }
+        Form1& w = l.start();
+        w.mClearNVRAM->trigger();
+        QCOMPARE(test::ReadFile(elsewhere.path() + "/precious.nv"), QByteArray("keep"));
+        if (linkedFolder)
+            QVERIFY(QFileInfo(l.dir.path() + "/NVRAM").isSymLink());
+        else
+            QVERIFY(!QFileInfo(l.dir.path() + "/NVRAM/link.nv").isSymLink());
     }
 
     void clearNvramWithoutFolderDoesNothing()

@@ -20,6 +20,8 @@ QList<int> IdsInUse()
             ids << id;
     for (int id = 170; id <= 173; ++id)
         ids << id;
+    for (int id = 200; id <= 205; ++id)
+        ids << id;
     return ids;
 }
 
@@ -99,7 +101,7 @@ class MessageCatalogTest : public QObject {
     void unusedIdsAreEmpty_data()
     {
         QTest::addColumn<int>("id");
-        for (int id : {19, 98, 145, 165, 169, 174, 255})
+        for (int id : {19, 98, 145, 165, 169, 174, 264})
             QTest::addRow("id %d", id) << id;
     }
 
@@ -163,7 +165,7 @@ class MessageCatalogTest : public QObject {
     void everyIdInUseHasAllThreeTexts()
     {
         const QList<int> ids = IdsInUse();
-        QCOMPARE(ids.size(), 88);
+        QCOMPARE(ids.size(), 94);
         for (int id : ids) {
             if (id == 99)
                 continue;
@@ -173,11 +175,11 @@ class MessageCatalogTest : public QObject {
         }
     }
 
-    void idsOutsideTheByteRangeAreEmpty()
+    void idsOutsideTheTableAreEmpty()
     {
         QVERIFY(LocalText(0, -1).isEmpty());
-        QVERIFY(LocalText(0, 256).isEmpty());
-        QVERIFY(LocalText(1, 256 + 2).isEmpty()); // must not wrap round to id 2
+        QVERIFY(LocalText(0, 290).isEmpty());
+        QVERIFY(LocalText(1, 290 + 2).isEmpty()); // must not wrap round to id 2
     }
 };
 

@@ -925,9 +925,20 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(f.state.Settings[2].InputMethod, quint8(2));
     }
 
+    // A Save that cannot write says so in the user's language and claims no success: the dialog
+    // stays open and nothing counts as saved.
+    void saveThatCannotWriteSaysSo_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << 0;
+        QTest::newRow("Spanish") << 1;
+        QTest::newRow("Portuguese") << 2;
+    }
     void saveThatCannotWriteSaysSo()
     {
+        QFETCH(int, language);
         Fixture f;
+        f.state.Language = quint8(language);
         // A file where the Config folder should be blocks the write, even for root.
         QVERIFY(QDir(f.dir.path() + QStringLiteral("/Config")).removeRecursively());
         test::WriteFile(f.dir.path() + QStringLiteral("/Config"), "not a folder");
@@ -937,10 +948,12 @@ class OptionsDialogTest : public QObject {
         QTest::mouseClick(f.child<QPushButton>(QStringLiteral("cmdSave")), Qt::LeftButton);
         QVERIFY(MessageBox::lastShown());
         QCOMPARE(MessageBox::lastShown()->icon, QMessageBox::Critical);
-        QVERIFY(MessageBox::lastShown()->text.contains(QStringLiteral("could not be written")));
+        QCOMPARE(MessageBox::lastShown()->title, LocalText(quint8(language), 2));
+        QCOMPARE(MessageBox::lastShown()->text,
+                 LocalText(quint8(language), 200).arg(ConfigFilePath(f.state)));
         QCOMPARE(test::ReadFile(f.dir.path() + QStringLiteral("/Config")), QByteArray("not a folder"));
-        QVERIFY(!f.dialog->isVisible());
-        QVERIFY(f.dialog->settingsChanged());
+        QVERIFY(f.dialog->isVisible());
+        QVERIFY(!f.dialog->settingsChanged());
     }
 
     void fullTableKeepsDialogOpen()

@@ -1,3 +1,4 @@
+#include "settings/core/ConfigFile.h"
 #include "settings/core/Preferences.h"
 #include "support/TestSupport.h"
 
@@ -268,6 +269,97 @@ class PlayLogTest : public QObject {
         state.PlayLog = {};
         SavePreferences(state);
         QCOMPARE(Stored(QStringLiteral("GameTimeLog"), QStringLiteral("zorbhex")), QStringLiteral("2,50"));
+    }
+
+    // ---- the play log on disk after each recorded game run ----
+
+    // In a file the writer made without a play log, the line goes exactly where the writer
+    // puts it: the stored file is what the writer writes with the log.
+    void playLogLineGoesWhereTheWriterPutsIt_data()
+    {
+        QTest::addColumn<bool>("folders");
+        QTest::addColumn<bool>("inputMethod");
+        QTest::addColumn<bool>("language");
+        QTest::newRow("no other launcher line") << false << false << false;
+        QTest::newRow("after the folders") << true << false << false;
+        QTest::newRow("before the input method") << false << true << false;
+        QTest::newRow("between the language and the input method") << false << true << true;
+        QTest::newRow("all of them") << true << true << true;
+    }
+    void playLogLineGoesWhereTheWriterPutsIt()
+    {
+        QFETCH(bool, folders);
+        QFETCH(bool, inputMethod);
+        QFETCH(bool, language);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Config")));
+        AppState state = test::MakeState(dir.path());
+        if (folders)
+            state.IconPaths[1] = QStringLiteral("/icons");
+        if (inputMethod)
+            state.Settings[1].InputMethod = 2;
+        if (language)
+            state.Language = 1;
+        QVERIFY(WriteConfigFile(state));
+        SetSlot(state, 0, QStringLiteral("zorbhex"), QStringLiteral("1"), QStringLiteral("30"));
+        SetSlot(state, 1, QStringLiteral("tall,wick"), QStringLiteral("1"), QStringLiteral("30"));
+        SetSlot(state, 2, QStringLiteral("mirelup"), QStringLiteral("2"), QStringLiteral("99"));
+        QCOMPARE(StorePlayLogInConfigFile(state), FileWrite::Written);
+        const QByteArray stored = test::ReadFile(dir.filePath(QStringLiteral("Config/Quorvantix.ini")));
+        QCOMPARE(stored, BuildConfigText(state).toUtf8());
+        QVERIFY(stored.contains(";GameTimeLog=zorbhex,1,30*mirelup,2,99\r\n"));
+        QVERIFY(!ConfigFileChangedOnDisk(state)); // the launcher's own write is no one else's change
+    }
+
+    // Only the play-log line changes: line ends, Windows-1252 bytes, settings the emulator or the
+    // user wrote meanwhile and a missing final line end all stay; a second play-log line goes.
+    void onlyThePlayLogLineChanges_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray line = ";GameTimeLog=zorbhex,2,80";
+        QTest::newRow("line replaced")
+            << QByteArray("; caf\xE9\n[ Global ]\nXResolution = 640\n;gametimelog=old,1,30\n"
+                          "Extra = \"a;GameTimeLog=b\"\r;GameTimeLog=x,1,1\r\n;InputMethod=1")
+            << "; caf\xE9\n[ Global ]\nXResolution = 640\n" + line +
+                   "\nExtra = \"a;GameTimeLog=b\"\r;InputMethod=1";
+        QTest::newRow("foreign file, no final line end")
+            << QByteArray("[ Global ]\r\nXResolution = 640")
+            << "[ Global ]\r\nXResolution = 640\r\n" + line + "\r\n";
+        QTest::newRow("before the closing empty lines")
+            << QByteArray("[ Global ]\n;ROMpaths=/r\n;ICONpaths=/i;GameTimeLog=\n\n\n")
+            << "[ Global ]\n;ROMpaths=/r\n;ICONpaths=/i;GameTimeLog=\n" + line + "\n\n\n";
+    }
+    void onlyThePlayLogLineChanges()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("Config/Quorvantix.ini"));
+        test::WriteFile(ini, before);
+        AppState state = test::MakeState(dir.path());
+        LoadConfigFile(state);
+        state.PlayLog = {};
+        SetSlot(state, 0, QStringLiteral("zorbhex"), QStringLiteral("2"), QStringLiteral("80"));
+        QCOMPARE(StorePlayLogInConfigFile(state), FileWrite::Written);
+        QCOMPARE(test::ReadFile(ini), after);
+    }
+
+    // With no file yet, the whole file is written.
+    void noFileGetsTheWholeFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Config")));
+        AppState state = test::MakeState(dir.path());
+        LoadConfigFile(state);
+        SetClock(state, 45);
+        QVERIFY(RecordGameRun(state, QStringLiteral("zorbhex"), kStart, state.Now()));
+        QCOMPARE(StorePlayLogInConfigFile(state), FileWrite::Written);
+        QCOMPARE(test::ReadFile(dir.filePath(QStringLiteral("Config/Quorvantix.ini"))),
+                 BuildConfigText(state).toUtf8());
+        AppState next = test::MakeState(dir.path());
+        LoadConfigFile(next);
+        QCOMPARE(next.PlayLog[0].Seconds, QStringLiteral("45"));
     }
 };
 

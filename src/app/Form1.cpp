@@ -9,6 +9,7 @@
 #include "launch/core/RunJournal.h"
 #include "launch/frmGaming.h"
 #include "options/Form2.h"
+#include "platform/ElidedLabel.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowLook.h"
 #include "platform/WindowPlacement.h"
@@ -135,22 +136,25 @@ void Form1::CreateLayout()
     // Right: details panel and the two commands.
     auto* right = new QVBoxLayout;
     right->setSpacing(8);
-    lblGameTitle = Named(new QLabel(QStringLiteral("QUORVANTIX UI\u00AE"), central), "lblGameTitle");
+    // At most two lines, so a long title never pushes the snapshot down.
+    lblGameTitle = Named(new ElidedLabel(QStringLiteral("QUORVANTIX UI\u00AE"), 2, central), "lblGameTitle");
     QFont titleFont = font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
     lblGameTitle->setFont(titleFont);
     lblGameTitle->setAlignment(Qt::AlignCenter);
-    lblGameTitle->setWordWrap(true);
-    lblGameTitle->setFixedWidth(kSnapshotWidth);
-    lblGameTitle->setMinimumHeight(44);
+    lblGameTitle->setMinimumWidth(kSnapshotWidth);
     right->addWidget(lblGameTitle);
 
-    imgGames = Named(new QLabel(central), "imgGames");
-    imgGames->setFixedSize(kSnapshotWidth, kSnapshotHeight);
+    // The snapshot grows with the window, in the largest 4:3 box its room holds (FitSnapshot).
+    m_snapshotRoom = Named(new QWidget(central), "snapshotRoom");
+    m_snapshotRoom->setMinimumSize(kSnapshotWidth, kSnapshotHeight);
+    m_snapshotRoom->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    imgGames = Named(new QLabel(m_snapshotRoom), "imgGames");
+    imgGames->setGeometry(0, 0, kSnapshotWidth, kSnapshotHeight);
     imgGames->setAlignment(Qt::AlignCenter);
     imgGames->setStyleSheet(QStringLiteral("QLabel#imgGames { background: black; }"));
-    right->addWidget(imgGames);
+    right->addWidget(m_snapshotRoom, 1);
 
     imgDefault = Named(new QLabel(central), "imgDefault");
     QImageReader reader(QStringLiteral(":/app/default-snapshot.jpg"));
@@ -171,7 +175,6 @@ void Form1::CreateLayout()
     lblLastPlayed = Named(new QLabel(central), "lblLastPlayed");
     lblLastPlayed->setTextFormat(Qt::PlainText);
     right->addWidget(lblLastPlayed);
-    right->addStretch();
 
     auto* buttons = new QHBoxLayout;
     cmdConfGame =
@@ -187,7 +190,8 @@ void Form1::CreateLayout()
     buttons->addWidget(cmdConfGame, 1);
     buttons->addWidget(cmdPlay);
     right->addLayout(buttons);
-    outer->addLayout(right);
+    // Room beyond the smallest size goes to the list and the details alike.
+    outer->addLayout(right, 1);
 
     imgGames->setPixmap(imgDefault->pixmap());
     imgIcon->setPixmap(windowIconPixmap());
@@ -195,11 +199,6 @@ void Form1::CreateLayout()
 
 void Form1::DescribeControls()
 {
-    // Names for screen readers where a control shows no text of its own.
-    lstGames->setAccessibleName(QStringLiteral("Games"));
-    imgGames->setAccessibleName(QStringLiteral("Snapshot of the selected game"));
-    imgIcon->setAccessibleName(QStringLiteral("Icon of the selected game"));
-    lblTP->setAccessibleName(QStringLiteral("Play statistics"));
     // Reading order: filter, list, then the two commands under the details.
     setTabOrder(optGames[0], optGames[1]);
     setTabOrder(optGames[1], optFavourites);
@@ -295,6 +294,8 @@ void Form1::ConnectSignals()
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_snapshotRoom && event->type() == QEvent::Resize)
+        FitSnapshot();
     if (event->type() == QEvent::KeyPress && Form_KeyPress(watched, static_cast<QKeyEvent*>(event)->key()))
         return true;
     return QMainWindow::eventFilter(watched, event);
@@ -375,6 +376,17 @@ void Form1::ShowStartupChoices(const StartupChoices& choices)
         checkLanguageEntry(LanguageMenuEntry(m_state.Language));
 }
 
+void Form1::ReloadConfigurationIfWanted(const Form2& dialog)
+{
+    // The options dialog found the file changed by another program and the user chose to read it.
+    if (!dialog.configReloadWanted())
+        return;
+    ShowStartupChoices(ReloadConfigFile(m_state));
+    ScanRomFolders(m_state);
+    FillGameList();
+    ApplyCaptions();
+}
+
 void Form1::LoadGameCatalogue()
 {
     CatalogueResult result;
@@ -416,7 +428,7 @@ void Form1::FillGameList()
 {
     imgIcon->setPixmap(windowIconPixmap());
     imgGames->setPixmap(imgDefault->pixmap());
-    lblGameTitle->setText(LocalText(m_state.Language, 1));
+    lblGameTitle->setTitle(LocalText(m_state.Language, 1));
     lblTP->clear();
     lblLastPlayed->clear();
 
@@ -457,6 +469,12 @@ void Form1::ApplyCaptions()
     const quint8 lang = m_state.Language;
     m_qtTranslation.use(lang);
     setWindowTitle(MainWindowTitle(m_state));
+    // Names for screen readers where a control shows no text of its own. The statistics label keeps
+    // its text as its name, so the count and time are read; what it is goes to its description.
+    lstGames->setAccessibleName(LocalText(lang, 245));
+    imgGames->setAccessibleName(LocalText(lang, 246));
+    imgIcon->setAccessibleName(LocalText(lang, 247));
+    lblTP->setAccessibleDescription(LocalText(lang, 248));
     mFile->setTitle(LocalText(lang, 100));
     mLanguage->setTitle(LocalText(lang, 101));
     mLang[0]->setText(LocalText(lang, 102));
@@ -509,7 +527,7 @@ void Form1::lstGames_Click()
     const int game = selectedGame();
     if (game < 0)
         return;
-    lblGameTitle->setText(lstGames->currentItem()->text());
+    lblGameTitle->setTitle(lstGames->currentItem()->text());
     ShowSnapshot(game);
     ShowGameIcon(game);
     ShowPlayStats();
@@ -522,6 +540,19 @@ void Form1::lstGames_DblClick()
     const int game = selectedGame();
     if (game >= 0 && m_state.GameList[game].Available)
         cmdPlay_Click();
+}
+
+void Form1::FitSnapshot()
+{
+    const QSize room = m_snapshotRoom->size();
+    const QSize box = QSize(kSnapshotWidth, kSnapshotHeight).scaled(room, Qt::KeepAspectRatio);
+    if (box == imgGames->size())
+        return;
+    imgGames->setGeometry(QRect(QPoint((room.width() - box.width()) / 2, 0), box));
+    // Decoded again at the new size, so the snapshot is sharp at any size.
+    const int game = selectedGame();
+    if (game >= 0)
+        ShowSnapshot(game);
 }
 
 void Form1::ShowSnapshot(int game)
@@ -598,6 +629,7 @@ void Form1::cmdConfGame_Click()
         return;
     Form2 dialog(m_state, static_cast<quint8>(game), this); // places itself over this window
     dialog.exec();
+    ReloadConfigurationIfWanted(dialog);
 }
 
 void Form1::mConfig_Click()
@@ -609,6 +641,7 @@ void Form1::mConfig_Click()
         FillGameList();
         WatchFolders();
     }
+    ReloadConfigurationIfWanted(dialog);
 }
 
 void Form1::checkLanguageEntry(int entry)

@@ -3,8 +3,10 @@
 #include "app/core/GameCatalogue.h"
 #include "app/core/GameListFilter.h"
 #include "model/AppState.h"
+#include "platform/ElidedLabel.h"
 #include "platform/core/FileLookup.h"
 #include "platform/core/QtTranslation.h"
+#include "settings/core/ConfigFile.h"
 
 #include <QDateTime>
 #include <QIcon>
@@ -27,6 +29,7 @@ class QVBoxLayout;
 
 namespace qvx {
 
+class Form2;
 struct StartupChoices;
 
 // The main window: game list, details panel, menus; lives for the whole run.
@@ -47,6 +50,7 @@ class Form1 : public QMainWindow {
     void Form_Load();
     void LoadConfiguration();
     void ShowStartupChoices(const StartupChoices& choices);
+    void ReloadConfigurationIfWanted(const Form2& dialog);
     void LoadGameCatalogue();
     void FillGameList();
     void ApplyCaptions();
@@ -88,7 +92,7 @@ class Form1 : public QMainWindow {
     QLabel* Label1 = nullptr;
     QPushButton* cmdPlay = nullptr;
     QPushButton* cmdConfGame = nullptr;
-    QLabel* lblGameTitle = nullptr;
+    ElidedLabel* lblGameTitle = nullptr;
     QLabel* imgGames = nullptr;
     QLabel* imgDefault = nullptr;
     QLabel* imgIcon = nullptr;
@@ -138,7 +142,10 @@ class Form1 : public QMainWindow {
     void ApplyFolderChanges();
 
     AppState& m_state;
+    void FitSnapshot();
+
     bool m_ended = false;
+    QWidget* m_snapshotRoom = nullptr;
     QtTranslation m_qtTranslation;
     QString m_startFailure;
 

@@ -67,10 +67,12 @@ void Form3::CreateLayout()
         label->setFont(titleFont);
         label->adjustSize();
     }
-    Label2->setStyleSheet(QStringLiteral("color: #9a9a9a;"));
-    Label5->setStyleSheet(QStringLiteral("color: #9a9a9a;"));
-    Label1->setStyleSheet(QStringLiteral("color: #1b3f8f;"));
-    Label6->setStyleSheet(QStringLiteral("color: #1b3f8f;"));
+    // Palette roles, so the title reads in light and dark colour schemes alike: the title in the link
+    // colour, its shadow in a shade between the window and its text.
+    for (QLabel* shadow : {Label2, Label5})
+        shadow->setForegroundRole(QPalette::Mid);
+    for (QLabel* title : {Label1, Label6})
+        title->setForegroundRole(QPalette::Link);
     const int w = Label1->width();
     Label1->move(2, 0);
     Label2->move(0, 2);

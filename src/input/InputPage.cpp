@@ -3,6 +3,7 @@
 #include "input/core/InputNames.h"
 #include "input/frmFF.h"
 #include "input/frmInput2.h"
+#include "platform/HiddenNameLabel.h"
 #include "platform/IndexedName.h"
 #include "platform/LinkLabel.h"
 #include "platform/MessageBox.h"
@@ -184,6 +185,10 @@ void InputPage::ApplyCaptions()
         Label8[i]->setText(LocalText(language, 144) + QString::number(i));
     lblLoadDefaults->setText(LocalText(language, 146));
     lblAdvOpts->setText(LocalText(language, 172));
+    // Screen readers announce each list by its column heading and the drop-down by what it chooses.
+    for (int i = 0; i < 4; ++i)
+        lstInput[i]->setAccessibleName(Label8[i]->text());
+    SetHiddenNameLabel(cmbInputType, LocalText(language, 260));
 }
 
 int InputPage::selectedGroup() const

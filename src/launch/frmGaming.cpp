@@ -4,8 +4,10 @@
 #include "launch/core/ErrorLog.h"
 #include "launch/core/GameClock.h"
 #include "launch/core/GameOutput.h"
+#include "platform/MessageBox.h"
 #include "platform/WindowPlacement.h"
 #include "platform/core/FileLookup.h"
+#include "settings/core/ConfigFile.h"
 #include "settings/core/LibraryStore.h"
 #include "text/core/MessageCatalog.h"
 
@@ -191,6 +193,15 @@ void frmGaming::EmulatorError(QProcess::ProcessError error)
         EndGameRun(false);
 }
 
+void frmGaming::StorePlayLog()
+{
+    // The play time reaches the file now, so a later crash or another launcher cannot lose it.
+    if (StorePlayLogInConfigFile(m_state) != FileWrite::Written)
+        MessageBox::show(this, LocalText(m_state.Language, 2),
+                         LocalText(m_state.Language, 203).arg(ConfigFilePath(m_state)), QMessageBox::Critical,
+                         QMessageBox::Ok);
+}
+
 void frmGaming::EndGameRun(bool started)
 {
     m_running = false;
@@ -200,8 +211,8 @@ void frmGaming::EndGameRun(bool started)
     // The journal goes first: a crash from here on must not let the next start record the run again.
     const bool runIsOurs = m_journal.finish();
     // A game that never started is no game run, whatever the clock says.
-    if (started && runIsOurs)
-        RecordRun(m_state, m_launch.RomName, m_startTime, m_state.Now());
+    if (started && runIsOurs && RecordRun(m_state, m_launch.RomName, m_startTime, m_state.Now()))
+        StorePlayLog();
 
     QString logPath = m_state.Path(QStringLiteral("error.log"));
     if (!FileExists(logPath)) {

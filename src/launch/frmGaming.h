@@ -52,6 +52,7 @@ class frmGaming : public QDialog {
     void EmulatorFinished();
     void EmulatorError(QProcess::ProcessError error);
     void EndGameRun(bool started);
+    void StorePlayLog();
     void ShowElapsedTime();
 
     AppState& m_state;

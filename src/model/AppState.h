@@ -2,6 +2,7 @@
 
 #include "model/PlayHistory.h"
 #include "model/SettingsTable.h"
+#include "platform/core/SafeFile.h"
 
 #include <QDateTime>
 #include <QString>
@@ -69,6 +70,12 @@ struct AppState {
 
     std::array<Resolution, kResolutionCount> ResolutionTable;
     std::array<PlayLogEntry, kPlayLogSlots> PlayLog;
+
+    // The configuration file as this launcher last read or wrote it: a Save checks that no one
+    // else has changed it since.
+    FileStamp ConfigStamp;
+    // A foreign file was read but its backup copy could not be made.
+    bool ConfigBackupMissing = false;
 
     PlayHistory History; // favourites, last plays and list choices of the per-user store
 

@@ -111,6 +111,9 @@ void AudioPage::ApplyCaptions()
     m_balanceCaption->setText(LocalText(lang, 129));
     m_balanceScale->setText(LocalText(lang, 130));
     chkFlipStereo->setText(LocalText(lang, 131));
+    // Names for screen readers where the caption does not say which slider it is.
+    hslVolume[0]->setAccessibleName(LocalText(lang, 258));
+    hslVolume[1]->setAccessibleName(LocalText(lang, 259));
 }
 
 void AudioPage::DisableNewerFeatures()

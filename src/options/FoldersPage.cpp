@@ -1,6 +1,7 @@
 #include "options/FoldersPage.h"
 
 #include "options/core/OptionsLogic.h"
+#include "platform/HiddenNameLabel.h"
 #include "platform/IndexedName.h"
 #include "platform/MessageBox.h"
 #include "platform/core/FileLookup.h"
@@ -48,8 +49,14 @@ void SetListAlert(QListWidget* list, bool alert)
     QFont f = list->font();
     f.setBold(alert);
     list->setFont(f);
+    // Back to the inherited palette when all is well, so the path reads in any colour scheme; the
+    // alert red is lightened on a dark background, where pure red is too dim to read.
+    list->setPalette(QPalette());
+    if (!alert)
+        return;
     QPalette p = list->palette();
-    p.setColor(QPalette::Text, alert ? QColor(Qt::red) : QColor(Qt::black));
+    const bool dark = p.color(QPalette::Base).lightness() < 128;
+    p.setColor(QPalette::Text, dark ? QColor(255, 128, 128) : QColor(Qt::red));
     list->setPalette(p);
 }
 
@@ -142,17 +149,6 @@ void FoldersPage::DescribeControls()
     // Labels name the list beside them, for screen readers and for access keys in their captions.
     for (int i = 0; i < 5; ++i)
         m_listCaptions[i]->setBuddy(lstFolders[i]);
-    static const char* const kKinds[5] = {"ROM", "snapshot", "icon", "fragment shader", "vertex shader"};
-    for (int i = 0; i < 5; ++i) {
-        const QString kind = QLatin1String(kKinds[i]);
-        cmdAddPath[i]->setAccessibleName(i < 3 ? QStringLiteral("Add %1 folder").arg(kind)
-                                               : QStringLiteral("Choose %1 file").arg(kind));
-        cmdRemovePath[i]->setAccessibleName(i < 3 ? QStringLiteral("Remove %1 folder").arg(kind)
-                                                  : QStringLiteral("Remove %1 file").arg(kind));
-    }
-    Drive1->setAccessibleName(QStringLiteral("Drive"));
-    Dir1->setAccessibleName(QStringLiteral("Folders"));
-    File1->setAccessibleName(QStringLiteral("Files"));
 }
 
 void FoldersPage::ConnectSignals()
@@ -187,8 +183,20 @@ void FoldersPage::Collect(ControlValueSet& values) const
 
 void FoldersPage::ApplyCaptions()
 {
-    m_listCaptions[1]->setText(LocalText(m_state.Language, 162));
-    m_listCaptions[2]->setText(LocalText(m_state.Language, 163));
+    const quint8 lang = m_state.Language;
+    m_listCaptions[1]->setText(LocalText(lang, 162));
+    m_listCaptions[2]->setText(LocalText(lang, 163));
+    // Names for screen readers in the dialog's language, each one distinct.
+    for (int i = 0; i < 5; ++i) {
+        // The list's own caption, without its colon, names the list and what its buttons act on.
+        const QString kind = m_listCaptions[i]->text().remove(QLatin1Char(':')).trimmed();
+        lstFolders[i]->setAccessibleName(kind);
+        cmdAddPath[i]->setAccessibleName(LocalText(lang, i < 3 ? 254 : 255).arg(kind));
+        cmdRemovePath[i]->setAccessibleName(LocalText(lang, i < 3 ? 256 : 257).arg(kind));
+    }
+    SetHiddenNameLabel(Drive1, LocalText(lang, 249));
+    Dir1->setAccessibleName(LocalText(lang, 250));
+    File1->setAccessibleName(LocalText(lang, 251));
 }
 
 QList<QWidget*> FoldersPage::TabChain() const

@@ -6,9 +6,11 @@
 #include "options/MachinePage.h"
 #include "options/VideoPage.h"
 #include "options/core/OptionsLogic.h"
+#include "platform/HiddenNameLabel.h"
 #include "platform/IndexedName.h"
 #include "platform/LinkLabel.h"
 #include "platform/MessageBox.h"
+#include "platform/PaletteIcon.h"
 #include "platform/WindowLook.h"
 #include "platform/WindowPlacement.h"
 #include "settings/core/ConfigFile.h"
@@ -74,7 +76,8 @@ void Form2::BuildFrame()
         optOPT[i] = new QToolButton(this);
         optOPT[i]->setObjectName(IndexedName("optOPT", i));
         optOPT[i]->setText(QString::fromLatin1(kPageNames[i]));
-        optOPT[i]->setIcon(QIcon(QStringLiteral(":/options/%1.png").arg(QLatin1String(kPictures[i]))));
+        optOPT[i]->setIcon(
+            IconForPalette(QStringLiteral(":/options/%1.png").arg(QLatin1String(kPictures[i])), palette()));
         optOPT[i]->setIconSize(QSize(32, 32));
         optOPT[i]->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         optOPT[i]->setCheckable(true);
@@ -143,9 +146,6 @@ void Form2::BuildFrame()
 
 void Form2::DescribeControls()
 {
-    for (int i = 0; i < 5; ++i)
-        optOPT[i]->setAccessibleName(QStringLiteral("%1 page").arg(QLatin1String(kPageNames[i])));
-
     // Top row left to right, then the shown page from top to bottom. The input page keeps its own
     // order between the video and the machine page, so the chain is set in two runs around it.
     const auto chain = [](const QList<QWidget*>& widgets) {
@@ -165,7 +165,11 @@ void Form2::DescribeControls()
 void Form2::ConnectSignals()
 {
     for (int i = 0; i < 5; ++i)
-        connect(optOPT[i], &QToolButton::clicked, this, [this, i] { optOPT_Click(i); });
+        // toggled, not clicked: a screen reader's Toggle action checks the button without a click.
+        connect(optOPT[i], &QToolButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optOPT_Click(i);
+        });
     connect(cmdSave, &QPushButton::clicked, this, &Form2::cmdSave_Click);
     connect(btnCancel, &QPushButton::clicked, this, &Form2::btnCancel_Click);
     connect(lblGameDef, &LinkLabel::clicked, this, &Form2::lblGameDef_Click);
@@ -262,6 +266,9 @@ void Form2::ApplyOptionCaptions()
         page->ApplyCaptions();
     inputPage->ApplyCaptions();
     lblGameDef->setText(text(171));
+    // Names for screen readers in the dialog's language, for the page buttons; each page names its own.
+    for (int i = 0; i < 5; ++i)
+        optOPT[i]->setAccessibleName(text(261).arg(text(119 + i)));
 }
 
 // ---------------------------------------------------------------- change rules
@@ -300,30 +307,62 @@ void Form2::CollectPendingValues()
     m_folders->StoreFolderLists();
 }
 
+bool Form2::ConfirmReplacingConfigFile()
+{
+    const quint8 lang = m_state.Language;
+    const QString path = ConfigFilePath(m_state);
+    if (ConfigFileChangedOnDisk(m_state)) {
+        // Another launcher or program wrote the file: never overwrite its change unasked.
+        const auto answer =
+            MessageBox::show(this, QStringLiteral("Quorvantix UI"), LocalText(lang, 205).arg(path),
+                             QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::No) {
+            m_reloadWanted = true;
+            reject();
+            return false;
+        }
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
+    if (!RetryConfigBackup(m_state)) {
+        const auto answer =
+            MessageBox::show(this, QStringLiteral("Quorvantix UI"), LocalText(lang, 204).arg(path),
+                             QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+        m_state.ConfigBackupMissing = false; // the user chose to replace the file without one
+    }
+    return true;
+}
+
 bool Form2::WriteSettingsFiles()
 {
-    const bool written = WriteConfigFile(m_state);
+    FileWrite result = FileWrite::Failed;
+    const bool written = WriteConfigFile(m_state, &result);
     SavePreferences(m_state);
     if (!written)
-        MessageBox::show(
-            this, QStringLiteral("Error"),
-            QStringLiteral("The settings could not be written to %1.").arg(ConfigFilePath(m_state)),
-            QMessageBox::Critical, QMessageBox::Ok);
+        MessageBox::show(this, LocalText(m_state.Language, 2),
+                         LocalText(m_state.Language, result == FileWrite::Refused ? 202 : 200)
+                             .arg(ConfigFilePath(m_state)),
+                         QMessageBox::Critical, QMessageBox::Ok);
     return written;
 }
 
 void Form2::cmdSave_Click()
 {
     CollectPendingValues();
+    if (!ConfirmReplacingConfigFile())
+        return;
     const int inputMethod = inputPage->inputMethod();
     inputPage->SettleInputsForSave();
     if (StorePendingValues(m_state, m_session, inputMethod) < 0) {
-        MessageBox::show(this, QStringLiteral("Error"),
-                         QStringLiteral("There is no room for the settings of another game."),
+        MessageBox::show(this, LocalText(m_state.Language, 2), LocalText(m_state.Language, 201),
                          QMessageBox::Critical, QMessageBox::Ok);
         return;
     }
-    WriteSettingsFiles();
+    // A file that could not be written claims no success: the dialog stays open.
+    if (!WriteSettingsFiles())
+        return;
     m_settingsChanged = true;
     accept();
 }
@@ -342,8 +381,11 @@ void Form2::lblGameDef_Click()
         return;
     if (m_state.Settings.lastIndex() < 2)
         return;
+    if (!ConfirmReplacingConfigFile())
+        return;
     RemoveGameSection(m_state.Settings, m_state.GameList[m_session.Target].RomName);
-    WriteSettingsFiles();
+    if (!WriteSettingsFiles())
+        return;
     accept();
 }
 

@@ -33,6 +33,9 @@ class Form2 : public QDialog {
 
     // The result of this opening: true once Save stored the settings.
     bool settingsChanged() const { return m_settingsChanged; }
+    // The other result: the user chose to read the configuration file another program changed
+    // instead of replacing it, so the main window reads it again.
+    bool configReloadWanted() const { return m_reloadWanted; }
     // What this opening works on: its target, the inherited and the pending values. Its pages and
     // child dialogs change it; so may whoever stands in for them.
     const OptionsSession& session() const { return m_session; }
@@ -59,12 +62,14 @@ class Form2 : public QDialog {
     // The value each general setting's controls give now; none where no control gives one.
     ControlValueSet ControlValues() const;
     void CollectPendingValues();
+    bool ConfirmReplacingConfigFile();
     bool WriteSettingsFiles();
 
     AppState& m_state;
     OptionsSession m_session;
     QWidget* m_mainWindow;
     bool m_settingsChanged = false;
+    bool m_reloadWanted = false;
 
     // Frame.
     std::array<QToolButton*, 5> optOPT{};

@@ -74,8 +74,6 @@ void VideoPage::CreateLayout()
 void VideoPage::DescribeControls()
 {
     m_resolutionCaption->setBuddy(cmbRes);
-    tbxCustRes[0]->setAccessibleName(QStringLiteral("Custom width"));
-    tbxCustRes[1]->setAccessibleName(QStringLiteral("Custom height"));
 }
 
 void VideoPage::ConnectSignals()
@@ -158,6 +156,8 @@ void VideoPage::ApplyCaptions()
     chkThrottle->setText(LocalText(lang, 136));
     chkFPS->setText(LocalText(lang, 137));
     chkVsync->setText(LocalText(lang, 173));
+    tbxCustRes[0]->setAccessibleName(LocalText(lang, 252));
+    tbxCustRes[1]->setAccessibleName(LocalText(lang, 253));
 }
 
 void VideoPage::DisableNewerFeatures()

@@ -15,6 +15,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
 namespace qvx::test {
 
 void IsolateUserSettings()
@@ -39,6 +45,52 @@ QByteArray ReadFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+SmallDisk::SmallDisk(qint64 bytes)
+{
+    if (::geteuid() != 0) {
+        m_whyNot = "a full disk needs a tmpfs mount, which needs root";
+        return;
+    }
+    const QByteArray options = "size=" + QByteArray::number(bytes);
+    if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, options.constData()) != 0) {
+        m_whyNot = "mounting a tmpfs failed: " + QByteArray(strerror(errno));
+        return;
+    }
+    m_mounted = true;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+}
+
+void SmallDisk::fill(qint64 keep)
+{
+    // A file of keep bytes holds the room that is to stay free; it goes once the rest is full.
+    const QByteArray spare = QFile::encodeName(m_dir.path() + QStringLiteral("/spare"));
+    if (keep > 0) {
+        const int fd = ::open(spare.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(fd >= 0);
+        const QByteArray room(keep, 'k');
+        QCOMPARE(::write(fd, room.constData(), size_t(room.size())), ssize_t(room.size()));
+        ::close(fd);
+    }
+    const QByteArray filler = QFile::encodeName(m_dir.path() + QStringLiteral("/filler"));
+    const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    QVERIFY(fd >= 0);
+    const QByteArray block(4096, 'f');
+    while (::write(fd, block.constData(), size_t(block.size())) > 0) {
+    }
+    const QByteArray byte(1, 'f');
+    while (::write(fd, byte.constData(), 1) > 0) {
+    }
+    QCOMPARE(errno, ENOSPC);
+    ::close(fd);
+    if (keep > 0)
+        QCOMPARE(::unlink(spare.constData()), 0);
 }
 
 void InstallStandIn(const QString& folder)

@@ -33,6 +33,26 @@ QSettings UserStore();
 // The state start-up begins from in programFolder, before the configuration file is read.
 AppState MakeState(const QString& programFolder);
 
+// A small tmpfs mounted on a new empty folder for one test, unmounted when it ends. path() is
+// empty when it cannot be had (not root, or the mount fails); whyNot() then says why, for QSKIP.
+class SmallDisk {
+  public:
+    explicit SmallDisk(qint64 bytes = 256 * 1024);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    QString path() const { return m_mounted ? m_dir.path() : QString(); }
+    const char* whyNot() const { return m_whyNot.constData(); }
+    // Fills the disk with one file until a write fails for lack of room, leaving keep bytes free.
+    void fill(qint64 keep = 0);
+
+  private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+    QByteArray m_whyNot;
+};
+
 // Polls waiting for a modal window; CloseModalWindows stops them, so none outlives its test.
 QList<QPointer<QTimer>>& ModalPollers();
 

@@ -1,14 +1,15 @@
 // Opens every window of the launcher in each language and saves each as a PNG.
-// Usage: screenshots <program folder> <output folder>; the program folder holds the stand-in emulator
-// and the demo files. The scale (QT_SCALE_FACTOR) goes into the file names.
+// Usage: screenshots [--dark] <program folder> <output folder>; the program folder holds the stand-in
+// emulator and the demo files. The scale (QT_SCALE_FACTOR) goes into the file names.
 #include "app/Form1.h"
 #include "app/Form3.h"
-#include "model/AppState.h"
 #include "input/InputPage.h"
 #include "input/frmFF.h"
 #include "input/frmInput2.h"
+#include "model/AppState.h"
 #include "platform/LinkLabel.h"
 #include "platform/WindowPlacement.h"
+#include "platform/core/Contrast.h"
 #include "text/core/MessageCatalog.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -179,8 +181,16 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
     QApplication app(argc, argv);
+    // --dark: the Fusion style with a dark palette, as a dark desktop theme shows the windows.
+    const bool dark = argc == 4 && qstrcmp(argv[1], "--dark") == 0;
+    if (dark) {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setPalette(DarkFusionPalette());
+        --argc;
+        ++argv;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: screenshots <program folder> <output folder>\n");
+        std::fprintf(stderr, "usage: screenshots [--dark] <program folder> <output folder>\n");
         return 2;
     }
     Shooter shots;
@@ -202,7 +212,10 @@ int main(int argc, char** argv)
     form.move(40, 30);
 
     for (int language = 0; language < 3; ++language) {
-        shots.suffix = QStringLiteral("-%1-%2x").arg(QLatin1String(kLanguageTags[language])).arg(scale);
+        shots.suffix = QStringLiteral("-%1-%2x%3")
+                           .arg(QLatin1String(kLanguageTags[language]))
+                           .arg(scale)
+                           .arg(dark ? QStringLiteral("-dark") : QString());
         form.mLang[LanguageMenuEntry(language)]->trigger();
         // A playable game with a snapshot is selected, as a user would see it.
         for (int row = 0; row < form.lstGames->count(); ++row) {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace qvx {
 
@@ -26,7 +27,9 @@ void CreateFolders(const AppState& state)
 void ClearNvramFiles(const AppState& state)
 {
     const QString folder = FindFolderNoCase(state.Path(QStringLiteral("NVRAM")));
-    if (folder.isEmpty())
+    // Files in a folder the NVRAM link points to are not the emulator's to lose: only a link
+    // itself is ever deleted.
+    if (folder.isEmpty() || QFileInfo(folder).isSymLink())
         return;
     for (const QString& file : FolderListing(folder).filesWithSuffix(QStringLiteral(".nv")))
         if (!QFile::remove(file))

@@ -11,6 +11,7 @@ namespace qvx {
 void CreateFolders(const AppState& state);
 
 // Deletes NVRAM/*.nv (folder and suffix in any letter case); stops quietly at the first failure.
+// A .nv link is deleted itself, never what it points to; an NVRAM folder that is a link is left alone.
 void ClearNvramFiles(const AppState& state);
 
 // "Quorvantix UI®  (Quorvantix " + version + " detected)" in the current language.

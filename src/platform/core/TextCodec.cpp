@@ -35,6 +35,27 @@ QString DecodeText(const QByteArray& bytes)
     return text;
 }
 
+QString DecodeTextByLine(const QByteArray& bytes)
+{
+    // Nearly every file is valid UTF-8 as a whole: one decode.
+    if (QByteArrayView(bytes).isValidUtf8())
+        return DecodeText(bytes);
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = start; i <= n; ++i) {
+        if (i < n && bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
+        const QByteArrayView line(bytes.constData() + start, i - start);
+        text += line.isValidUtf8() ? QString::fromUtf8(line) : DecodeWindows1252(line.toByteArray());
+        if (i < n)
+            text += QLatin1Char(bytes[i]);
+        start = i + 1;
+    }
+    return text;
+}
+
 QString TrimSpaces(const QString& text)
 {
     qsizetype start = 0;

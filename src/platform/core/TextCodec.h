@@ -10,6 +10,10 @@ namespace qvx {
 // so that files written by older Windows editions still read.
 QString DecodeText(const QByteArray& bytes);
 
+// The same decision made line by line (CR and LF end a line and are kept): a valid UTF-8 line
+// reads as UTF-8 even where another line of the text is Windows-1252.
+QString DecodeTextByLine(const QByteArray& bytes);
+
 // Windows-1252 bytes to text.
 QString DecodeWindows1252(const QByteArray& bytes);
 

@@ -1,13 +1,13 @@
 #include "settings/core/ConfigFile.h"
 
 #include "platform/core/FileLookup.h"
+#include "platform/core/SafeFile.h"
 #include "platform/core/TextCodec.h"
 #include "settings/core/SettingsOps.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace qvx {
 
@@ -50,7 +50,7 @@ bool HasCrLfThroughout(const char16_t* in, qsizetype n)
 // none at all for a text that is already so.
 QString JoinLines(const QByteArray& bytes)
 {
-    QString text = DecodeText(bytes);
+    QString text = DecodeTextByLine(bytes);
     const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype n = text.size();
     const bool open = n > 0 && in[n - 1] != u'\r' && in[n - 1] != u'\n';
@@ -87,13 +87,21 @@ QString JoinLines(const QByteArray& bytes)
     return out;
 }
 
-bool ReadWholeFile(const QString& path, QByteArray& bytes)
+bool HoldsLineBreak(QStringView text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
+// The reader looks for these keys anywhere in a line, in this order: a folder or game name that
+// holds a key looked for before its own would make its line read as that key.
+const char* const kListKeys[3] = {";ROMpaths=", ";SNAPpaths=", ";ICONpaths="};
+
+bool HoldsListKeyBefore(QStringView text, int list)
+{
+    for (int k = 0; k < list && k < 3; ++k)
+        if (text.contains(QLatin1StringView(kListKeys[k]), Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 // An empty value holds no items, as a split of nothing yields none.
@@ -130,14 +138,59 @@ bool StoreFolders(FolderSlots& folderSlots, const QString& value)
 bool StorePlayLog(AppState& state, const QString& value)
 {
     const QStringList records = SplitItems(value, QLatin1Char('*'));
+    int slot = 0;
     for (int k = 0; k < records.size(); ++k) {
         if (k >= kPlayLogSlots)
             return false;
         const QStringList parts = records[k].split(QLatin1Char(','));
         if (parts.size() < 3)
             return false;
-        state.PlayLog[k] = PlayLogEntry{parts[0], parts[1], parts[2]};
+        // A record without a game name is dropped: in a slot it would end the log there and the
+        // good records after it would be lost at the next write.
+        if (parts[0].isEmpty())
+            continue;
+        state.PlayLog[slot++] = PlayLogEntry{parts[0], parts[1], parts[2]};
     }
+    return true;
+}
+
+// rest begins with a double quote: the length of the quoted value up to the first closing quote
+// that only blanks, or blanks and a ";" comment, follow; -1 when there is no such quote.
+qsizetype QuotedValueLength(QStringView rest)
+{
+    for (qsizetype close = rest.indexOf(u'"', 1); close >= 0; close = rest.indexOf(u'"', close + 1)) {
+        qsizetype after = close + 1;
+        while (after < rest.size() && rest[after].isSpace())
+            ++after;
+        if (after == rest.size() || rest[after] == u';')
+            return close + 1;
+    }
+    return -1;
+}
+
+// A line "Name = "..."" is a setting whatever the quotes hold ("[", ";", "=" included): name and
+// the quoted value, quotes kept as they belong to the value. false for any other line.
+bool QuotedSetting(QStringView line, QStringView& name, QStringView& value)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return false;
+    name = line.left(eq).trimmed();
+    if (name.isEmpty())
+        return false;
+    // Launcher keys and headers never read as settings.
+    for (const QChar c : name)
+        if (c == u';' || c == u'"' || c == u'[')
+            return false;
+    qsizetype open = eq + 1;
+    while (open < line.size() && line[open].isSpace())
+        ++open;
+    if (open >= line.size() || line[open] != u'"')
+        return false;
+    const qsizetype length = QuotedValueLength(line.mid(open));
+    if (length < 0)
+        return false;
+    value = line.mid(open, length);
     return true;
 }
 
@@ -156,7 +209,7 @@ bool HeaderName(QStringView part, QString& name)
 // The characters a line is scanned for.
 constexpr std::array<bool, 0x100> kLineMarks = [] {
     std::array<bool, 0x100> marks{};
-    for (const char16_t c : {u'\r', u';', u'=', u'[', u'\u00AE'})
+    for (const char16_t c : {u'\r', u';', u'=', u'[', u'"', u'\u00AE'})
         marks[c] = true;
     return marks;
 }();
@@ -167,6 +220,7 @@ struct LineFacts {
     bool secondEq = false;
     bool header = false;
     bool markerChar = false;
+    bool quote = false; // a double quote before any ";"
 };
 
 bool IsAsciiSpace(char16_t c)
@@ -216,6 +270,16 @@ bool ApplyLine(AppState& state, QStringView line, const LineFacts& facts, Config
 {
     // Every launcher key holds a ";" and the marker a "®": lines without them, nearly all of a
     // large file, are settings or headers.
+    // A quoted value's opening quote comes before any ";", as its name holds none.
+    if (facts.quote) {
+        QStringView name, value;
+        if (QuotedSetting(line, name, value)) {
+            const int index = state.Settings.IndexOfName(name.toString());
+            if (index >= 0)
+                state.Settings.last().Entries[index].Value = value.toString();
+            return true;
+        }
+    }
     const qsizetype semicolon = facts.semicolon;
     if (semicolon < 0 && !facts.markerChar)
         return ApplyPart(state, line, facts);
@@ -254,26 +318,6 @@ bool ApplyLine(AppState& state, QStringView line, const LineFacts& facts, Config
         return true;
     }
     return ApplyPart(state, semicolon < 0 ? line : line.left(semicolon), facts);
-}
-
-qint64 g_failWriteAfter = -1;
-
-// Unfinished writes leave no temporary file: QSaveFile removes it when not committed.
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (g_failWriteAfter >= 0) {
-        file.write(bytes.left(g_failWriteAfter));
-        file.cancelWriting();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 // The file's UTF-8 bytes built in place: plain ASCII texts, nearly all of them, are copied
@@ -360,15 +404,39 @@ void AppendDecoration(Utf8Builder& out, const char* title)
     out.add(QLatin1StringView("\r\n;****\r\n"));
 }
 
-void AppendFolders(Utf8Builder& out, const char* key, const FolderSlots& folderSlots)
+// A folder the line cannot carry is left out of it rather than break the list.
+void AppendFolders(Utf8Builder& out, const char* key, const FolderSlots& folderSlots, int list)
 {
-    out.add(QLatin1StringView(key));
+    bool first = true;
     for (int k = 1; k <= 3 && !folderSlots[k].isEmpty(); ++k) {
-        if (k > 1)
-            out.add(QLatin1StringView("*"));
+        if (!FolderCanBeCarried(folderSlots[k], list))
+            continue;
+        out.add(first ? QLatin1StringView(key) : QLatin1StringView("*"));
         out.add(folderSlots[k]);
+        first = false;
     }
-    out.crLf();
+    if (!first)
+        out.crLf();
+}
+
+// A game whose name the line cannot carry is left out of it; its record stays in memory.
+void AppendPlayLog(Utf8Builder& out, const AppState& state)
+{
+    bool first = true;
+    for (int k = 0; k < kPlayLogSlots && !state.PlayLog[k].Game.isEmpty(); ++k) {
+        const PlayLogEntry& entry = state.PlayLog[k];
+        if (!PlayLogNameCanBeStored(entry.Game))
+            continue;
+        out.add(first ? QLatin1StringView(";GameTimeLog=") : QLatin1StringView("*"));
+        out.add(entry.Game);
+        out.add(QLatin1StringView(","));
+        out.add(entry.Count);
+        out.add(QLatin1StringView(","));
+        out.add(entry.Seconds);
+        first = false;
+    }
+    if (!first)
+        out.crLf();
 }
 
 QByteArray BuildConfigBytes(const AppState& state)
@@ -393,7 +461,7 @@ QByteArray BuildConfigBytes(const AppState& state)
     out.crLf();
     for (int i = 0; i < kGeneralCount; ++i) {
         const QString& value = global.Entries[i].Value;
-        if (!value.isEmpty() && value != defaults.Entries[i].Value)
+        if (!value.isEmpty() && value != defaults.Entries[i].Value && ValueCanBeStored(value))
             out.addSetting(defaults.Entries[i].Name, value);
     }
 
@@ -402,8 +470,11 @@ QByteArray BuildConfigBytes(const AppState& state)
     out.crLf();
     for (int i = kFirstInput; i < kEntryCount; ++i) {
         const QString& value = global.Entries[i].Value;
+        // A value the file cannot carry is left out, as if it were not set.
         const QString& candidate =
-            (!value.isEmpty() && value != defaults.Entries[i].Value) ? value : defaults.Entries[i].Value;
+            (!value.isEmpty() && value != defaults.Entries[i].Value && ValueCanBeStored(value))
+                ? value
+                : defaults.Entries[i].Value;
         // An input the user cleared is written as "NONE": left out, the emulator and the next
         // start would fall back to the default assignment and the clearing would be lost.
         const bool clearedByUser = candidate == value && defaults.Entries[i].Value != kNone;
@@ -419,10 +490,10 @@ QByteArray BuildConfigBytes(const AppState& state)
         out.add(game.Name == QLatin1String("Global") ? QLatin1StringView(" ] \r\n\r\n")
                                                      : QLatin1StringView(" ]\r\n\r\n"));
         for (int i = 0; i < kCrosshairs; ++i)
-            if (!game.Entries[i].Value.isEmpty())
+            if (!game.Entries[i].Value.isEmpty() && ValueCanBeStored(game.Entries[i].Value))
                 out.addSetting(defaults.Entries[i].Name, game.Entries[i].Value);
         // A game's own Vsync follows its other settings, so that it is not lost.
-        if (!game.Entries[kVsync].Value.isEmpty())
+        if (!game.Entries[kVsync].Value.isEmpty() && ValueCanBeStored(game.Entries[kVsync].Value))
             out.addSetting(defaults.Entries[kVsync].Name, game.Entries[kVsync].Value);
     }
 
@@ -435,26 +506,10 @@ QByteArray BuildConfigBytes(const AppState& state)
         out.addNumber(state.Language);
         out.crLf();
     }
-    if (!state.RomPaths[1].isEmpty())
-        AppendFolders(out, ";ROMpaths=", state.RomPaths);
-    if (!state.SnapPaths[1].isEmpty())
-        AppendFolders(out, ";SNAPpaths=", state.SnapPaths);
-    if (!state.IconPaths[1].isEmpty())
-        AppendFolders(out, ";ICONpaths=", state.IconPaths);
-    if (!state.PlayLog[0].Game.isEmpty()) {
-        out.add(QLatin1StringView(";GameTimeLog="));
-        for (int k = 0; k < kPlayLogSlots && !state.PlayLog[k].Game.isEmpty(); ++k) {
-            const PlayLogEntry& entry = state.PlayLog[k];
-            if (k > 0)
-                out.add(QLatin1StringView("*"));
-            out.add(entry.Game);
-            out.add(QLatin1StringView(","));
-            out.add(entry.Count);
-            out.add(QLatin1StringView(","));
-            out.add(entry.Seconds);
-        }
-        out.crLf();
-    }
+    AppendFolders(out, ";ROMpaths=", state.RomPaths, 0);
+    AppendFolders(out, ";SNAPpaths=", state.SnapPaths, 1);
+    AppendFolders(out, ";ICONpaths=", state.IconPaths, 2);
+    AppendPlayLog(out, state);
     if (global.InputMethod != 0) {
         out.add(QLatin1StringView(";InputMethod="));
         out.addNumber(global.InputMethod);
@@ -465,11 +520,172 @@ QByteArray BuildConfigBytes(const AppState& state)
     return out.take();
 }
 
+// The ";GameTimeLog=" line as the writer writes it, without its line end; empty when no record
+// can be written.
+QByteArray PlayLogLine(const AppState& state)
+{
+    Utf8Builder out(64 * kPlayLogSlots);
+    AppendPlayLog(out, state);
+    QByteArray line = out.take();
+    line.chop(2);
+    return line;
+}
+
+// The launcher keys that the writer puts before the play-log line, and the one after it.
+const char* const kKeysBeforePlayLog[] = {
+    ";GameListPref=", ";QFELanguage=", ";ROMpaths=", ";SNAPpaths=", ";ICONpaths="};
+
+struct FileLine {
+    qsizetype start;
+    qsizetype length;    // without the line end
+    qsizetype endLength; // 0 to 2
+    QString text;        // decoded as the reader decodes it
+};
+
+// The file's lines with their own line ends (CR LF, LF, CR or none at the end of the file).
+std::vector<FileLine> SplitFileLines(const QByteArray& bytes)
+{
+    std::vector<FileLine> lines;
+    const qsizetype n = bytes.size();
+    for (qsizetype start = 0; start < n;) {
+        qsizetype end = start;
+        while (end < n && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        qsizetype endLength = end < n ? 1 : 0;
+        if (end + 1 < n && bytes[end] == '\r' && bytes[end + 1] == '\n')
+            endLength = 2;
+        lines.push_back(
+            FileLine{start, end - start, endLength, DecodeTextByLine(bytes.mid(start, end - start))});
+        start = end + endLength;
+    }
+    return lines;
+}
+
+// How the reader takes a line: a quoted setting is never a launcher line; the folder keys are
+// looked for before the play-log key.
+bool IsQuotedSetting(QStringView line)
+{
+    QStringView name, value;
+    return line.contains(u'"') && QuotedSetting(line, name, value);
+}
+
+bool HasKey(QStringView line, const char* key)
+{
+    return line.contains(QLatin1StringView(key), Qt::CaseInsensitive);
+}
+
+bool IsPlayLogLine(QStringView line)
+{
+    if (IsQuotedSetting(line) || HoldsListKeyBefore(line, 3))
+        return false;
+    return HasKey(line, ";GameTimeLog=");
+}
+
+// Where a missing play-log line goes: after the launcher lines the writer puts before it, else
+// before the input method line, else after the launcher block's decoration, else at the end of
+// the file before its closing empty lines.
+qsizetype PlayLogInsertLine(const std::vector<FileLine>& lines)
+{
+    qsizetype after = -1, inputMethod = -1, decoration = -1;
+    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
+        const QString& text = lines[i].text;
+        if (IsQuotedSetting(text))
+            continue;
+        for (const char* key : kKeysBeforePlayLog)
+            if (HasKey(text, key))
+                after = i;
+        if (inputMethod < 0 && HasKey(text, ";InputMethod="))
+            inputMethod = i;
+        if (text == QLatin1String(";*** QFE configuration") && i + 1 < qsizetype(lines.size()) &&
+            lines[i + 1].text == QLatin1String(";****"))
+            decoration = i + 1;
+    }
+    if (after >= 0)
+        return after + 1;
+    if (inputMethod >= 0)
+        return inputMethod;
+    if (decoration >= 0)
+        return decoration + 1;
+    qsizetype end = qsizetype(lines.size());
+    while (end > 0 && lines[end - 1].text.isEmpty())
+        --end;
+    return end;
+}
+
+// bytes with its play-log line replaced by line (every later play-log line dropped), or line
+// added where the writer puts it; every other byte as it was.
+QByteArray WithPlayLogLine(const QByteArray& bytes, const QByteArray& line)
+{
+    const std::vector<FileLine> lines = SplitFileLines(bytes);
+    qsizetype first = -1;
+    std::vector<bool> drop(lines.size(), false);
+    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
+        if (!IsPlayLogLine(lines[i].text))
+            continue;
+        if (first < 0 && !line.isEmpty())
+            first = i;
+        else
+            drop[i] = true;
+    }
+    const qsizetype insertAt = first < 0 && !line.isEmpty() ? PlayLogInsertLine(lines) : -1;
+    // The new line ends as the lines around it do.
+    QByteArray lineEnd = "\r\n";
+    for (const FileLine& l : lines)
+        if (l.endLength > 0) {
+            lineEnd = bytes.mid(l.start + l.length, l.endLength);
+            break;
+        }
+    QByteArray out;
+    out.reserve(bytes.size() + line.size() + 2);
+    for (qsizetype i = 0; i <= qsizetype(lines.size()); ++i) {
+        if (i == insertAt) {
+            if (i > 0 && lines[i - 1].endLength == 0)
+                out += lineEnd; // the last line had no line end
+            out += line + lineEnd;
+        }
+        if (i == qsizetype(lines.size()))
+            break;
+        const FileLine& l = lines[i];
+        if (drop[i])
+            continue;
+        if (i == first)
+            out += line + bytes.mid(l.start + l.length, l.endLength);
+        else
+            out += bytes.mid(l.start, l.length + l.endLength);
+    }
+    return out;
+}
+
 } // namespace
 
-void FailConfigWritesAfter(qint64 bytes)
+bool ValueCanBeStored(const QString& value)
 {
-    g_failWriteAfter = bytes;
+    if (value.isEmpty())
+        return true;
+    // Text that UTF-8 cannot carry (a lone surrogate) would read back changed.
+    if (!QStringView(value).isValidUtf16() || HoldsLineBreak(value))
+        return false;
+    if (value.front().isSpace() || value.back().isSpace())
+        return false; // the reader trims the value
+    if (value.front() == u'"') {
+        const qsizetype length = QuotedValueLength(value);
+        if (length >= 0)
+            return length == value.size();
+    }
+    return !value.contains(u';') && !value.contains(u'=') && !value.contains(QStringView(u"[ ")) &&
+           !value.contains(kMarker, Qt::CaseInsensitive);
+}
+
+bool FolderCanBeCarried(const QString& folder, int list)
+{
+    return !folder.isEmpty() && QStringView(folder).isValidUtf16() && !HoldsLineBreak(folder) &&
+           !folder.contains(u'*') && !HoldsListKeyBefore(folder, list);
+}
+
+bool PlayLogNameCanBeStored(const QString& game)
+{
+    return !game.isEmpty() && QStringView(game).isValidUtf16() && !HoldsLineBreak(game) &&
+           !game.contains(u'*') && !game.contains(u',') && !HoldsListKeyBefore(game, 3);
 }
 
 QString ConfigFolderPath(const AppState& state)
@@ -512,7 +728,7 @@ QString ConfigBackupPath(const AppState& state)
 bool ReadTextFileLines(const QString& path, QString& text)
 {
     QByteArray bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (ReadRegularFile(path, bytes) != FileRead::Read)
         return false;
     text = JoinLines(bytes);
     return true;
@@ -551,6 +767,8 @@ ConfigParseOutcome ParseConfigText(AppState& state, const QString& text)
                 continue; // what follows a ";" is a comment, or a key's value
             } else if (c == u';') {
                 facts.semicolon = end - pos;
+            } else if (c == u'"') {
+                facts.quote = true;
             } else if (c == u'=') {
                 facts.secondEq = facts.eq >= 0;
                 if (facts.eq < 0)
@@ -571,19 +789,44 @@ ConfigParseOutcome ParseConfigText(AppState& state, const QString& text)
 
 StartupChoices LoadConfigFile(AppState& state)
 {
-    QString path = ConfigFilePath(state);
-    if (!FileExists(path)) {
+    state.ConfigStamp = {};
+    state.ConfigBackupMissing = false;
+    QByteArray bytes;
+    // A FIFO, socket, device or folder in the file's place is never opened: it counts as missing.
+    switch (ReadRegularFile(ConfigFilePath(state), bytes, &state.ConfigStamp)) {
+    case FileRead::Missing:
         RestoreDefaultInputs(state);
         return {};
-    }
-    QByteArray bytes;
-    if (!ReadWholeFile(path, bytes))
+    case FileRead::Failed:
         return {}; // an unreadable file must not replace a good backup with nothing
+    case FileRead::Read:
+        break;
+    }
     const ConfigParseOutcome outcome = ParseConfigText(state, JoinLines(bytes));
-    // A file this launcher did not write, or could not read to its end, is kept before it is replaced.
+    // A file this launcher did not write, or could not read to its end, is kept before it is
+    // replaced: as a new regular file, never through a link left at the backup's name.
     if (!outcome.markerFound || outcome.failed)
-        WriteBytes(ConfigBackupPath(state), bytes);
+        state.ConfigBackupMissing =
+            ReplaceFile(ConfigBackupPath(state), bytes, LinkRule::ReplaceLink) != FileWrite::Written;
     return outcome.startup;
+}
+
+StartupChoices ReloadConfigFile(AppState& state)
+{
+    state.Settings.Reset();
+    LoadBuiltInDefaults(state);
+    for (FolderSlots* folderSlots : {&state.RomPaths, &state.SnapPaths, &state.IconPaths})
+        for (int k = 1; k < kFolderSlots; ++k)
+            (*folderSlots)[k].clear();
+    state.PlayLog = {};
+    state.Language = 0;
+    state.GameListPref = 0;
+    StartupChoices choices = LoadConfigFile(state);
+    // The main window shows the filter and language in force, read or not.
+    if (!choices.gameListPref)
+        choices.gameListPref = state.GameListPref;
+    choices.languageRead = true;
+    return choices;
 }
 
 QString BuildConfigText(const AppState& state)
@@ -591,13 +834,63 @@ QString BuildConfigText(const AppState& state)
     return QString::fromUtf8(BuildConfigBytes(state));
 }
 
-bool WriteConfigFile(const AppState& state)
+bool WriteConfigFile(AppState& state, FileWrite* result)
 {
+    FileWrite outcome = FileWrite::Failed;
     // The folder is not created here: a missing Config folder is a failure the caller survives.
     const QString folder = ConfigFolderPath(state);
-    if (folder.isEmpty())
+    if (!folder.isEmpty())
+        outcome = ReplaceFile(ConfigFileIn(folder), BuildConfigBytes(state), LinkRule::FollowUserLink,
+                              &state.ConfigStamp);
+    if (result)
+        *result = outcome;
+    return outcome == FileWrite::Written;
+}
+
+bool ConfigFileChangedOnDisk(const AppState& state)
+{
+    return CurrentFileStamp(ConfigFilePath(state)) != state.ConfigStamp;
+}
+
+bool RetryConfigBackup(AppState& state)
+{
+    if (!state.ConfigBackupMissing)
+        return true;
+    QByteArray bytes;
+    FileStamp stamp;
+    // Only the file as it was read is the one the backup must keep.
+    if (ReadRegularFile(ConfigFilePath(state), bytes, &stamp) != FileRead::Read || stamp != state.ConfigStamp)
         return false;
-    return WriteBytes(ConfigFileIn(folder), BuildConfigBytes(state));
+    state.ConfigBackupMissing =
+        ReplaceFile(ConfigBackupPath(state), bytes, LinkRule::ReplaceLink) != FileWrite::Written;
+    return !state.ConfigBackupMissing;
+}
+
+FileWrite StorePlayLogInConfigFile(AppState& state)
+{
+    const QString path = ConfigFilePath(state);
+    QByteArray bytes;
+    FileStamp before;
+    switch (ReadRegularFile(path, bytes, &before)) {
+    case FileRead::Missing: {
+        FileWrite result = FileWrite::Failed;
+        WriteConfigFile(state, &result);
+        return result;
+    }
+    case FileRead::Failed:
+        return FileWrite::Failed;
+    case FileRead::Read:
+        break;
+    }
+    const QByteArray updated = WithPlayLogLine(bytes, PlayLogLine(state));
+    if (updated == bytes)
+        return FileWrite::Written;
+    FileStamp after;
+    const FileWrite result = ReplaceFile(path, updated, LinkRule::FollowUserLink, &after);
+    // A change someone else made since the last read stays noticed by the next Save.
+    if (result == FileWrite::Written && before == state.ConfigStamp)
+        state.ConfigStamp = after;
+    return result;
 }
 
 } // namespace qvx

@@ -143,6 +143,34 @@ constexpr CatalogRow kCatalog[] = {
     {173, u"Vsync (available in Quorvantix v0.3a and better)",
      u"Sincronización Vertical (disponible en Quorvantix v0.3a o superior)",
      u"Vsync (disponível em v0.3a Quorvantix e melhor)"},
+    // Configuration file: failed writes, refused links and files, another program's change.
+    {200, u"The settings could not be written to %1. The file was left as it was.",
+     u"No se pudieron escribir los ajustes en %1. El archivo quedó como estaba.",
+     u"Não foi possível gravar as configurações em %1. O arquivo ficou como estava."},
+    {201, u"There is no room for the settings of another game.",
+     u"No hay espacio para los ajustes de otro juego.",
+     u"Não há espaço para as configurações de outro jogo."},
+    {202,
+     u"%1 is not a regular file, or it is a link that the launcher does not follow (it points nowhere, or "
+     u"another user made it). Nothing was written.",
+     u"%1 no es un archivo normal, o es un enlace que el lanzador no sigue (no apunta a nada, o lo hizo otro "
+     u"usuario). No se escribió nada.",
+     u"%1 não é um arquivo comum, ou é um link que o lançador não segue (não aponta para nada, ou outro "
+     u"usuário o criou). Nada foi gravado."},
+    {203, u"The play time could not be written to %1.", u"No se pudo escribir el tiempo de juego en %1.",
+     u"Não foi possível gravar o tempo de jogo em %1."},
+    {204, u"No backup copy of %1 could be made when it was read. Save anyway and replace it?",
+     u"No se pudo hacer una copia de seguridad de %1 al leerlo. ¿Guardar de todos modos y reemplazarlo?",
+     u"Não foi possível fazer uma cópia de segurança de %1 ao lê-lo. Gravar mesmo assim e substituí-lo?"},
+    {205,
+     u"%1 was changed by another program since the launcher read it.\n\nYes: replace it with these "
+     u"settings.\n"
+     u"No: drop these changes and read the file again.\nCancel: go back to the options.",
+     u"%1 fue cambiado por otro programa desde que el lanzador lo leyó.\n\nSí: reemplazarlo con estos "
+     u"ajustes.\nNo: descartar estos cambios y volver a leer el archivo.\nCancelar: volver a las opciones.",
+     u"%1 foi alterado por outro programa desde que o lançador o leu.\n\nSim: substituí-lo por estas "
+     u"configurações.\nNão: descartar estas alterações e ler o arquivo de novo.\nCancelar: voltar às "
+     u"opções."},
     // Folder and file names the configuration file cannot carry.
     {215,
      u"This folder cannot be saved: the configuration file cannot keep its name unchanged (a \"*\", a line "
@@ -161,6 +189,24 @@ constexpr CatalogRow kCatalog[] = {
      u"Este arquivo não pode ser salvo: o arquivo de configuração não consegue manter o seu nome sem "
      u"alterações (aspas, uma quebra de linha ou outro texto especial). Renomeie-o ou escolha outro "
      u"arquivo."},
+    // Names that screen readers announce for controls without a caption of their own.
+    {245, u"Games", u"Juegos", u"Jogos"},
+    {246, u"Snapshot of the selected game", u"Captura del juego seleccionado", u"Foto do jogo selecionado"},
+    {247, u"Icon of the selected game", u"Ícono del juego seleccionado", u"Ícone do jogo selecionado"},
+    {248, u"Play statistics", u"Estadísticas de juego", u"Estatísticas de jogo"},
+    {249, u"Drive", u"Unidad", u"Unidade"},
+    {250, u"Folder tree", u"Árbol de carpetas", u"Árvore de pastas"},
+    {251, u"Files", u"Archivos", u"Arquivos"},
+    {252, u"Custom width", u"Ancho personalizado", u"Largura personalizada"},
+    {253, u"Custom height", u"Alto personalizado", u"Altura personalizada"},
+    {254, u"Add %1 folder", u"Añadir carpeta de %1", u"Adicionar pasta de %1"},
+    {255, u"Choose %1 file", u"Elegir archivo de %1", u"Escolher arquivo de %1"},
+    {256, u"Remove %1 folder", u"Quitar carpeta de %1", u"Remover pasta de %1"},
+    {257, u"Remove %1 file", u"Quitar archivo de %1", u"Remover arquivo de %1"},
+    {258, u"Sound volume", u"Volumen de sonido", u"Volume do som"},
+    {259, u"Music volume", u"Volumen de música", u"Volume da música"},
+    {260, u"Input system", u"Sistema de entrada", u"Sistema de entrada"},
+    {261, u"%1 page", u"Página %1", u"Página %1"},
     // Search, favourites, sort, last play and the command line.
     {265, u"Search titles (Ctrl+F)", u"Buscar títulos (Ctrl+F)", u"Pesquisar títulos (Ctrl+F)"},
     {266, u"Favourites", u"Favoritos", u"Favoritos"},

@@ -1,0 +1,286 @@
+#include "platform/core/SafeFile.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <QDateTime>
+#include <QSaveFile>
+#endif
+
+namespace qvx {
+
+namespace {
+
+QByteArray HashOf(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+#ifdef Q_OS_UNIX
+
+namespace {
+
+qint64 ModifiedNs(const struct stat& info)
+{
+    return qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
+// A descriptor closed when it goes out of scope.
+class Fd {
+  public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    // Closes now and answers whether the close succeeded (a deferred write error shows here).
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+  private:
+    int m_fd;
+};
+
+// A link the user made: owned by the user, in a folder that no one else can write (or one whose
+// sticky bit keeps others from replacing it).
+bool LinkMadeByUser(const QByteArray& link, const struct stat& linkInfo)
+{
+    if (linkInfo.st_uid != ::geteuid())
+        return false;
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(link)).path());
+    struct stat folderInfo;
+    if (::stat(folder.constData(), &folderInfo) != 0)
+        return false;
+    const bool othersWrite = (folderInfo.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    return !othersWrite || (folderInfo.st_mode & S_ISVTX) != 0;
+}
+
+// Where the bytes for path must go: path itself, or the regular file a user-made link points to.
+// Empty when writing is refused.
+QByteArray WriteTarget(const QByteArray& path, LinkRule rule, bool& exists, struct stat& targetInfo)
+{
+    exists = false;
+    struct stat info;
+    if (::lstat(path.constData(), &info) != 0)
+        return errno == ENOENT ? path : QByteArray();
+    if (S_ISLNK(info.st_mode)) {
+        if (rule == LinkRule::ReplaceLink)
+            return path;
+        if (!LinkMadeByUser(path, info))
+            return {};
+        char resolved[PATH_MAX];
+        if (!::realpath(path.constData(), resolved)) // a dangling link creates nothing where it points
+            return {};
+        if (::stat(resolved, &targetInfo) != 0 || !S_ISREG(targetInfo.st_mode))
+            return {};
+        exists = true;
+        return QByteArray(resolved);
+    }
+    if (!S_ISREG(info.st_mode))
+        return {}; // a FIFO, socket, device or folder is never replaced
+    targetInfo = info;
+    exists = true;
+    return path;
+}
+
+// The folder that will hold the new file: when it is reached through a link, that link must be
+// the user's own.
+bool FolderMayBeWritten(const QByteArray& file)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(file)).path());
+    struct stat info;
+    if (::lstat(folder.constData(), &info) != 0)
+        return false;
+    return !S_ISLNK(info.st_mode) || LinkMadeByUser(folder, info);
+}
+
+bool WriteAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return false;
+        data += n;
+        left -= n;
+    }
+    return true;
+}
+
+// A new file beside target, created exclusively and never through a link.
+int CreateTemporary(const QByteArray& target, mode_t mode, QByteArray& name)
+{
+    const QFileInfo info(QFile::decodeName(target));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
+                                 QString::number(QRandomGenerator::global()->generate(), 36) +
+                                 QStringLiteral(".tmp"));
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
+FileRead ReadRegularFile(const QString& path, QByteArray& bytes, FileStamp* stamp)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info;
+    // The type is looked at before the open, so opening never has a device's side effects, and
+    // the open never blocks (a FIFO) either; the open file is checked again.
+    if (::stat(name.constData(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? FileRead::Missing : FileRead::Failed;
+    if (!S_ISREG(info.st_mode))
+        return FileRead::Missing;
+    Fd fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
+        return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
+    if (::fstat(fd.get(), &info) != 0)
+        return FileRead::Failed;
+    if (!S_ISREG(info.st_mode))
+        return FileRead::Missing;
+    QByteArray data;
+    data.reserve(qsizetype(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return FileRead::Failed;
+        }
+        if (n == 0)
+            break;
+        data.append(buffer, qsizetype(n));
+    }
+    if (stamp) {
+        if (::fstat(fd.get(), &info) != 0)
+            return FileRead::Failed;
+        *stamp = FileStamp{true, qint64(data.size()), ModifiedNs(info), HashOf(data)};
+    }
+    bytes = std::move(data);
+    return FileRead::Read;
+}
+
+FileWrite ReplaceFile(const QString& path, const QByteArray& bytes, LinkRule rule, FileStamp* written)
+{
+    const QByteArray name = QFile::encodeName(path);
+    bool exists = false;
+    struct stat old;
+    const QByteArray target = WriteTarget(name, rule, exists, old);
+    if (target.isEmpty() || !FolderMayBeWritten(target))
+        return FileWrite::Refused;
+
+    QByteArray temporary;
+    Fd fd(CreateTemporary(target, exists ? 0600 : 0666, temporary));
+    if (fd.get() < 0)
+        return FileWrite::Failed;
+    bool ok = true;
+    if (exists) {
+        // The owner is kept where the user may give it; the permissions always.
+        if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0 && errno != EPERM)
+            ok = false;
+        ok = ok && ::fchmod(fd.get(), old.st_mode & 07777) == 0;
+    }
+    ok = ok && WriteAll(fd.get(), bytes);
+    // On disk before it takes the old file's place, so a power loss leaves one file or the other.
+    ok = ok && ::fsync(fd.get()) == 0;
+    struct stat info;
+    ok = ok && ::fstat(fd.get(), &info) == 0;
+    ok = fd.close() && ok;
+    ok = ok && ::rename(temporary.constData(), target.constData()) == 0;
+    if (!ok) {
+        ::unlink(temporary.constData());
+        return FileWrite::Failed;
+    }
+    // The rename itself reaches the disk with the folder.
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).path());
+    Fd folderFd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folderFd.get() >= 0)
+        ::fsync(folderFd.get());
+    if (written)
+        *written = FileStamp{true, qint64(bytes.size()), ModifiedNs(info), HashOf(bytes)};
+    return FileWrite::Written;
+}
+
+#else
+
+FileRead ReadRegularFile(const QString& path, QByteArray& bytes, FileStamp* stamp)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return FileRead::Missing;
+    if (!info.isFile())
+        return FileRead::Missing;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileRead::Failed;
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return FileRead::Failed;
+    if (stamp)
+        *stamp =
+            FileStamp{true, bytes.size(), info.lastModified().toMSecsSinceEpoch() * 1000000, HashOf(bytes)};
+    return FileRead::Read;
+}
+
+FileWrite ReplaceFile(const QString& path, const QByteArray& bytes, LinkRule, FileStamp* written)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return FileWrite::Refused;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return FileWrite::Failed;
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        return FileWrite::Failed;
+    }
+    if (!file.commit())
+        return FileWrite::Failed;
+    if (written)
+        *written = FileStamp{true, bytes.size(), QFileInfo(path).lastModified().toMSecsSinceEpoch() * 1000000,
+                             HashOf(bytes)};
+    return FileWrite::Written;
+}
+
+#endif
+
+FileStamp CurrentFileStamp(const QString& path)
+{
+    QByteArray bytes;
+    FileStamp stamp;
+    if (ReadRegularFile(path, bytes, &stamp) != FileRead::Read)
+        return {};
+    return stamp;
+}
+
+} // namespace qvx
