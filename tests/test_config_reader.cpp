@@ -559,6 +559,27 @@ class ConfigReaderTest : public QObject {
         QVERIFY(!ReadTextFileLines(dir.filePath(QStringLiteral("missing.txt")), read));
     }
 
+    void readFolderSlotsTakesTheFolderLinesOnly()
+    {
+        QTemporaryDir dir;
+        // No marker: a foreign file, which the full reader would copy to the backup name.
+        test::WriteFile(
+            dir.filePath(QStringLiteral("Config/Quorvantix.ini")),
+            "XResolution = 800\r\n;romPATHS=/a*/b\r\n;SNAPpaths=/s\r\n;ICONpaths=/i1*/i2*/i3\r\n");
+        AppState early = test::MakeState(dir.path());
+        ReadFolderSlots(early);
+        QVERIFY(early.Settings[1].Entries[0].Value.isEmpty());
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Config/Quorvantix.ini.bak"))));
+        AppState loaded = test::MakeState(dir.path());
+        LoadConfigFile(loaded);
+        QCOMPARE(loaded.Settings[1].Entries[0].Value, QStringLiteral("800"));
+        QCOMPARE(early.RomPaths, loaded.RomPaths);
+        QCOMPARE(early.SnapPaths, loaded.SnapPaths);
+        QCOMPARE(early.IconPaths, loaded.IconPaths);
+        QCOMPARE(early.RomPaths[2], QStringLiteral("/b"));
+        QCOMPARE(early.IconPaths[3], QStringLiteral("/i3"));
+    }
+
     void configFolderAndFileInOtherLetterCase()
     {
         QTemporaryDir dir;

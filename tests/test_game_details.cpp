@@ -38,6 +38,14 @@ bool IsColour(const QImage& image, QColor colour)
 struct Details : test::ProgramFolder {
     Form1& start()
     {
+        construct();
+        window->Form_Load();
+        return *window;
+    }
+
+    // The window built, not yet loaded.
+    Form1& construct()
+    {
         test::WriteFile(
             dir.path() + "/catalogue.txt",
             "-------         -----\r\nred             A Red Game\r\nblue            B Blue Game\r\n"
@@ -45,7 +53,7 @@ struct Details : test::ProgramFolder {
         const QString script = dir.path() + "/Quorvantix";
         test::WriteFile(script, "#!/bin/sh\ncat catalogue.txt\n");
         QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
-        return ProgramFolder::start();
+        return ProgramFolder::construct();
     }
 };
 
@@ -221,6 +229,24 @@ class GameDetailsTest : public QObject {
         d.select(0);
         QVERIFY(IsColour(w.imgIcon->pixmap().toImage(), Qt::green));
         QVERIFY(IsColour(w.imgGames->pixmap().toImage(), Qt::red));
+    }
+
+    // The folders are read while the window is built; what changes before it loads is seen.
+    void folderChangedBeforeTheLoadIsReadAgain()
+    {
+        Details d;
+        const QString roms = d.dir.path() + "/roms";
+        test::WriteFile(roms + "/red.zip", "PK");
+        const QDateTime then = QDateTime::currentDateTime().addSecs(-3600);
+        test::SetFolderTime(roms, then);
+        Form1& w = d.construct();
+        QVERIFY(QFile::remove(roms + "/red.zip"));
+        test::WriteFile(roms + "/blue.zip", "PK");
+        test::SetFolderTime(roms, then.addSecs(10));
+        w.Form_Load();
+        QCOMPARE(d.state.GameList.size(), 3);
+        QVERIFY(!d.state.GameList[0].Available);
+        QVERIFY(d.state.GameList[1].Available);
     }
 
     void defaultSnapshotIsAPictureOfItsOwn()

@@ -74,6 +74,10 @@ template <typename T> T* Named(T* object, const char* name)
 Form1::Form1(AppState& state)
     : QMainWindow(nullptr), m_state(state), m_snapListings(kSnapshotSuffix), m_iconListings(kIconSuffix)
 {
+    // Large folders take longer to read than the window takes to build: both at once.
+    if (!state.ProgramFolder.isEmpty())
+        m_earlyListings = std::async(std::launch::async | std::launch::deferred, &Form1::ReadEarlyListings,
+                                     state.ProgramFolder);
     InitAppResources();
     EndProgram = [] { QCoreApplication::exit(0); };
     ReportStartFailure = [](const QString& line) {
@@ -376,6 +380,23 @@ void Form1::ShowStartupChoices(const StartupChoices& choices)
         checkLanguageEntry(LanguageMenuEntry(m_state.Language));
 }
 
+Form1::EarlyListings Form1::ReadEarlyListings(const QString& programFolder)
+{
+    // Only reads: the folder slots as the configuration file holds them now, on a state of its own.
+    AppState probe;
+    probe.ProgramFolder = programFolder;
+    probe.RomPaths[kOwnFolderSlot] = probe.Path(QStringLiteral("roms"));
+    probe.SnapPaths[kOwnFolderSlot] = probe.Path(QStringLiteral("snaps"));
+    probe.IconPaths[kOwnFolderSlot] = probe.Path(QStringLiteral("icons"));
+    ReadFolderSlots(probe);
+    EarlyListings early{FolderListingCache(kRomSuffix), FolderListingCache(kSnapshotSuffix),
+                        FolderListingCache(kIconSuffix)};
+    FolderListingCache::prefetch({{&early.roms, SlotFolders(probe.RomPaths, kRomSuffix)},
+                                  {&early.snaps, SlotFolders(probe.SnapPaths, kSnapshotSuffix)},
+                                  {&early.icons, SlotFolders(probe.IconPaths, kIconSuffix)}});
+    return early;
+}
+
 void Form1::ReloadConfigurationIfWanted(const Form2& dialog)
 {
     // The options dialog found the file changed by another program and the user chose to read it.
@@ -399,6 +420,15 @@ void Form1::LoadGameCatalogue()
                        [this, &romListings, roms = SlotFolders(m_state.RomPaths, kRomSuffix),
                         snaps = SlotFolders(m_state.SnapPaths, kSnapshotSuffix),
                         icons = SlotFolders(m_state.IconPaths, kIconSuffix)] {
+                           if (m_earlyListings.valid()) {
+                               EarlyListings early = m_earlyListings.get();
+                               romListings = std::move(early.roms);
+                               m_snapListings = std::move(early.snaps);
+                               m_iconListings = std::move(early.icons);
+                           }
+                           // What changed since (or was read too close to a change) is read again.
+                           for (FolderListingCache* cache : {&romListings, &m_snapListings, &m_iconListings})
+                               cache->dropChanged();
                            FolderListingCache::prefetch(
                                {{&romListings, roms}, {&m_snapListings, snaps}, {&m_iconListings, icons}});
                        });

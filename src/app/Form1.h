@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QTimer>
 #include <functional>
+#include <future>
 
 class QAction;
 class QComboBox;
@@ -170,6 +171,16 @@ class Form1 : public QMainWindow {
     QStringList m_pictureFolders;
     // Kept from the first change on, so that a change reads only the folder that changed.
     FolderListingCache m_romListings{QString(kRomSuffix)};
+
+    // The folders that the configuration file names, read while the window is built; the load
+    // handler keeps the listings of folders unchanged since (see FolderListingCache::dropChanged).
+    struct EarlyListings {
+        FolderListingCache roms;
+        FolderListingCache snaps;
+        FolderListingCache icons;
+    };
+    static EarlyListings ReadEarlyListings(const QString& programFolder);
+    std::future<EarlyListings> m_earlyListings;
     QIcon m_starIcon;
     QIcon m_blankIcon;
 };

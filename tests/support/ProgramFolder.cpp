@@ -14,6 +14,13 @@ QString ProgramFolder::path(const QString& tail) const
 
 Form1& ProgramFolder::start()
 {
+    construct();
+    window->Form_Load();
+    return *window;
+}
+
+Form1& ProgramFolder::construct()
+{
     state.ProgramFolder = dir.path();
     window = std::make_unique<Form1>(state);
     window->EndProgram = [this] {
@@ -21,7 +28,6 @@ Form1& ProgramFolder::start()
         if (failWhenEnded)
             QFAIL("the program ended");
     };
-    window->Form_Load();
     return *window;
 }
 

@@ -22,6 +22,8 @@ struct ProgramFolder {
 
     // Builds the main window over the folder and runs its start-up.
     Form1& start();
+    // Builds the main window over the folder without running its start-up.
+    Form1& construct();
 
     // Selects row of the game list; the list's click handler runs even for the current row.
     void select(int row);

@@ -187,6 +187,40 @@ void MeasureStartup(const Options& options, const BenchData& data, QVector<Row>&
     rows << time << memory << memoryFloor;
 }
 
+// The two reads of figure 4 by themselves, for counting their instructions with
+// valgrind --tool=callgrind --toggle-collect='*LauncherRead*' (or '*FloorRead*').
+[[gnu::noinline]] void LauncherRead(const QString& path, AppState& state)
+{
+    QString text;
+    ReadTextFileLines(path, text);
+    ParseConfigText(state, text);
+}
+
+[[gnu::noinline]] qsizetype FloorRead(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8(file.readAll());
+    return decoded.split(QStringLiteral("\r\n")).size() + utf8.hasError();
+}
+
+int ProfileReads(const QString& path, int times)
+{
+    qsizetype sink = 0;
+    for (int i = 0; i < times; ++i) {
+        AppState state;
+        state.Settings.Reset();
+        LoadBuiltInDefaults(state);
+        LauncherRead(path, state);
+        sink += FloorRead(path);
+    }
+    std::printf("%d reads of %s each way (%lld lines)\n", times, path.toLocal8Bit().constData(),
+                static_cast<long long>(sink));
+    return 0;
+}
+
 // Figure 4: the configuration file written and read against the same bytes through plain Qt calls.
 void MeasureConfigFile(const Options& options, const BenchData& data, QVector<Row>& rows)
 {
@@ -199,27 +233,12 @@ void MeasureConfigFile(const Options& options, const BenchData& data, QVector<Ro
         state.ProgramFolder = data.ProgramFolder;
         state.Settings.Reset();
         LoadBuiltInDefaults(state);
-        QString text;
         QByteArray bytes; // what the launcher writes, once it has read the file
         // Whichever of a pair runs first after other work pays more, so the two take turns.
         const bool launcherFirst = r % 2 == 0;
         double read = 0, readFloor = 0, write = 0, writeFloor = 0;
-        const auto launcherRead = [&] {
-            read = ElapsedMs([&] {
-                ReadTextFileLines(path, text);
-                ParseConfigText(state, text);
-            });
-        };
-        const auto floorRead = [&] {
-            readFloor = ElapsedMs([&] {
-                QFile file(path);
-                if (!file.open(QIODevice::ReadOnly))
-                    return;
-                QStringDecoder utf8(QStringDecoder::Utf8);
-                const QString decoded = utf8(file.readAll());
-                sink += decoded.split(QStringLiteral("\r\n")).size() + utf8.hasError();
-            });
-        };
+        const auto launcherRead = [&] { read = ElapsedMs([&] { LauncherRead(path, state); }); };
+        const auto floorRead = [&] { readFloor = ElapsedMs([&] { sink += FloorRead(path); }); };
         const auto launcherWrite = [&] { write = ElapsedMs([&] { WriteConfigFile(state); }); };
         const auto floorWrite = [&] {
             writeFloor = ElapsedMs([&] {
@@ -389,11 +408,13 @@ int main(int argc, char* argv[])
             options.only = QByteArray(argv[++i]).toInt();
         else if (arg == "--display" && i + 1 < argc)
             options.display = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--profile-read" && i + 1 < argc)
+            return ProfileReads(QString::fromLocal8Bit(argv[++i]), 20);
         else if (arg == "--keep")
             options.keep = true;
         else {
-            std::fprintf(stderr,
-                         "usage: qvx-bench [--runs N] [--files N] [--figure 1-4] [--display :N] [--keep]\n");
+            std::fprintf(stderr, "usage: qvx-bench [--runs N] [--files N] [--figure 1-4] [--display :N] "
+                                 "[--keep] | --profile-read FILE\n");
             return 2;
         }
     }

@@ -53,6 +53,16 @@ bool ReadTextFileLines(const QString& path, QString& text)
     return true;
 }
 
+void ReadFolderSlots(AppState& state)
+{
+    // As the reader: a name that is no regular file (a FIFO could block) is no configuration file.
+    QString path = ConfigFilePath(state);
+    QString text;
+    if (!FileExists(path) || !ReadTextFileLines(path, text))
+        return;
+    ParseFolderSlots(state, text);
+}
+
 StartupChoices LoadConfigFile(AppState& state)
 {
     state.ConfigStamp = {};

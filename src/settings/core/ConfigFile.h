@@ -16,6 +16,10 @@ QString ConfigBackupPath(const AppState& state);
 // each followed by CR LF; CR LF, LF and CR all end a line. false when it cannot be read.
 bool ReadTextFileLines(const QString& path, QString& text);
 
+// The extra folder slots of the configuration file into state's RomPaths, SnapPaths and IconPaths,
+// and nothing else: for reading those folders early. Writes nothing.
+void ReadFolderSlots(AppState& state);
+
 // Start-up's reading step: reads and parses the file (only a regular file or a link to one;
 // anything else counts as missing), copies a foreign or failed file to the backup name as a new
 // regular file; with no file, gives the global section the default inputs. Notes the file's

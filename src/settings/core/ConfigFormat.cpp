@@ -594,6 +594,28 @@ ConfigParseOutcome ParseConfigText(AppState& state, const QString& text)
     return outcome;
 }
 
+void ParseFolderSlots(AppState& state, const QString& text)
+{
+    // The folder keys as the reader matches them, on the lines that hold a ";".
+    static constexpr struct {
+        const char* key;
+        FolderSlots AppState::*folderSlots;
+    } kKeys[] = {{";ROMpaths=", &AppState::RomPaths},
+                 {";SNAPpaths=", &AppState::SnapPaths},
+                 {";ICONpaths=", &AppState::IconPaths}};
+    for (const QStringView line : QStringView(text).split(u"\r\n")) {
+        if (!line.contains(u';'))
+            continue;
+        for (const auto& k : kKeys) {
+            const QLatin1StringView key(k.key);
+            if (line.contains(key, Qt::CaseInsensitive)) {
+                StoreFolders(state.*k.folderSlots, line.mid(key.size()).toString());
+                break;
+            }
+        }
+    }
+}
+
 QString BuildConfigText(const AppState& state)
 {
     return QString::fromUtf8(BuildConfigBytes(state));

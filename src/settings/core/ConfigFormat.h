@@ -24,6 +24,10 @@ struct ConfigParseOutcome {
 // Takes the whole file apart into state (settings, sections, folders, play log, preferences).
 ConfigParseOutcome ParseConfigText(AppState& state, const QString& text);
 
+// Only the folder lines of a whole file's text (CR LF line ends) into state's RomPaths, SnapPaths
+// and IconPaths.
+void ParseFolderSlots(AppState& state, const QString& text);
+
 // The value part of a setting line: the second of exactly two "="-parts, trimmed; else empty.
 QString ParseSettingValue(const QString& line);
 
