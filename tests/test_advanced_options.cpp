@@ -1,4 +1,4 @@
-#include "input/frmFF.h"
+#include "input/AdvancedOptionsDialog.h"
 #include "settings/core/SettingsOps.h"
 #include "support/TestSupport.h"
 
@@ -44,7 +44,7 @@ QSlider* SliderUnder(QWidget& panel, const QString& caption)
     return nullptr;
 }
 
-int Visible(frmFF& dialog)
+int Visible(AdvancedOptionsDialog& dialog)
 {
     int shown = -1;
     for (int i = 0; i < 4; ++i) {
@@ -82,7 +82,7 @@ class AdvancedOptionsTest : public QObject {
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
         OptionsSession session;
-        frmFF dialog(state, session, quint8(0), nullptr);
+        AdvancedOptionsDialog dialog(state, session, quint8(0), nullptr);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("   Advanced options"));
         auto* ok = Child<QPushButton>(dialog, "cmdSave");
         QCOMPARE(ok->text(), QStringLiteral("OK"));
@@ -129,7 +129,7 @@ class AdvancedOptionsTest : public QObject {
         QFETCH(int, panel);
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
         OptionsSession session;
-        frmFF dialog(state, session, quint8(method), nullptr);
+        AdvancedOptionsDialog dialog(state, session, quint8(method), nullptr);
         dialog.show();
         QCOMPARE(Visible(dialog), panel);
         auto* forceTab = Child<QToolButton>(dialog, "optADV0");
@@ -145,7 +145,7 @@ class AdvancedOptionsTest : public QObject {
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
         OptionsSession session;
-        frmFF dialog(state, session, quint8(0), nullptr);
+        AdvancedOptionsDialog dialog(state, session, quint8(0), nullptr);
         dialog.show();
         auto* joystick = Child<QToolButton>(dialog, "optADV2");
         QVERIFY(!joystick->isEnabled());
@@ -160,7 +160,7 @@ class AdvancedOptionsTest : public QObject {
         OptionsSession session;
         SetGlobal(state, "DirectInputFrictionMax", QStringLiteral("40"));
         SetGlobal(state, "ForceFeedback", QStringLiteral("1"));
-        frmFF dialog(state, session, 0, nullptr);
+        AdvancedOptionsDialog dialog(state, session, 0, nullptr);
         dialog.show();
         auto* panel = Child<QFrame>(dialog, "frame0");
         QSlider* friction = SliderUnder(*panel, QStringLiteral("Friction:"));
@@ -202,7 +202,7 @@ class AdvancedOptionsTest : public QObject {
         OptionsSession session;
         SetGlobal(state, "XInputConstForceThreshold", QStringLiteral("30"));
         SetGlobal(state, "DirectInputFrictionMax", QStringLiteral("40"));
-        frmFF dialog(state, session, 1, nullptr);
+        AdvancedOptionsDialog dialog(state, session, 1, nullptr);
         dialog.show();
         QSlider* threshold =
             SliderUnder(*Child<QFrame>(dialog, "frame1"), QStringLiteral("Constant force threshold:"));
@@ -227,7 +227,7 @@ class AdvancedOptionsTest : public QObject {
         SetGlobal(state, "XInputVibrateMax", QStringLiteral("70"));
         SetGlobal(state, "ForceFeedback", QStringLiteral("1"));
         SetGlobal(state, "InputMouseXDeadZone", QStringLiteral("5"));
-        frmFF dialog(state, session, 2, nullptr);
+        AdvancedOptionsDialog dialog(state, session, 2, nullptr);
         dialog.show();
         QCOMPARE(Visible(dialog), 2);
         QSlider* deadZone = SliderUnder(*Child<QFrame>(dialog, "frame2"), QStringLiteral("X deadzone:"));
@@ -259,7 +259,7 @@ class AdvancedOptionsTest : public QObject {
         QFETCH(QString, text);
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
         OptionsSession session;
-        frmFF dialog(state, session, quint8(0), nullptr);
+        AdvancedOptionsDialog dialog(state, session, quint8(0), nullptr);
         Slider(dialog, slider)->setValue(12);
         QCOMPARE(Child<QLabel>(dialog, QStringLiteral("lblValue%1").arg(slider))->text(), text);
     }
@@ -268,7 +268,7 @@ class AdvancedOptionsTest : public QObject {
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
         OptionsSession session;
-        frmFF dialog(state, session, quint8(0), nullptr);
+        AdvancedOptionsDialog dialog(state, session, quint8(0), nullptr);
         QCOMPARE(Child<QLabel>(dialog, "lblValue10")->text(), QStringLiteral("25"));
         QCOMPARE(Child<QLabel>(dialog, "lblValue9")->text(), QStringLiteral("50"));
         QCOMPARE(Child<QLabel>(dialog, "lblValue0")->text(), QStringLiteral("0 %"));
@@ -301,7 +301,7 @@ class AdvancedOptionsTest : public QObject {
         OptionsSession session;
         state.Settings[1].Entries[FindSettingIndex(state, setting)].Value = stored;
         const auto before = session.PendingValues;
-        frmFF dialog(state, session, quint8(0), nullptr);
+        AdvancedOptionsDialog dialog(state, session, quint8(0), nullptr);
         QCOMPARE(Slider(dialog, slider)->value(), shown);
         QCOMPARE(session.PendingValues, before);
         QCOMPARE(state.Settings[1].Entries[FindSettingIndex(state, setting)].Value, stored);
@@ -317,7 +317,7 @@ class AdvancedOptionsTest : public QObject {
         session.PendingValues[setting::DirectInputFrictionMax] = QStringLiteral("77");
         const auto before = session.PendingValues;
         {
-            frmFF dialog(state, session, quint8(0), nullptr);
+            AdvancedOptionsDialog dialog(state, session, quint8(0), nullptr);
             dialog.show();
             Slider(dialog, 2)->setValue(150);
             Slider(dialog, 10)->setValue(90);
@@ -328,7 +328,7 @@ class AdvancedOptionsTest : public QObject {
         }
         QCOMPARE(session.PendingValues, before);
         {
-            frmFF dialog(state, session, quint8(0), nullptr);
+            AdvancedOptionsDialog dialog(state, session, quint8(0), nullptr);
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             Slider(dialog, 9)->setFocus();

@@ -1,7 +1,7 @@
 // What the configuration file's reading and writing never do: follow a link the user did not
 // make, write the backup through a link, open or replace a FIFO, or overwrite a file another
 // launcher changed without asking.
-#include "options/Form2.h"
+#include "options/OptionsDialog.h"
 #include "platform/MessageBox.h"
 #include "settings/core/ConfigFile.h"
 #include "settings/core/SettingsOps.h"
@@ -163,13 +163,14 @@ class ConfigFileGuardTest : public QObject {
 
         state.Language = 1;
         QWidget owner;
-        Form2 dialog(state, kGlobalTarget, &owner);
+        OptionsDialog dialog(state, kGlobalTarget, &owner);
         dialog.show();
         MessageBox::clearLastShown();
         MessageBox::setNextAnswer(QMessageBox::Ok);
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
         QVERIFY(MessageBox::lastShown());
-        QCOMPARE(MessageBox::lastShown()->text, LocalText(1, 202).arg(ConfigFilePath(state)));
+        QCOMPARE(MessageBox::lastShown()->text,
+                 LocalText(1, msg::ConfigNotRegularFile).arg(ConfigFilePath(state)));
         QVERIFY(dialog.isVisible());
         QVERIFY(IsFifo(fifo));
         QVERIFY(!watch.wasOpened());
@@ -207,13 +208,14 @@ class ConfigFileGuardTest : public QObject {
 
         b.Settings[1].Entries[setting::XResolution].Value = QStringLiteral("1024");
         QWidget owner;
-        Form2 dialog(b, kGlobalTarget, &owner);
+        OptionsDialog dialog(b, kGlobalTarget, &owner);
         dialog.show();
         MessageBox::clearLastShown();
         MessageBox::setNextAnswer(QMessageBox::StandardButton(answer));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
         QVERIFY(MessageBox::lastShown());
-        QCOMPARE(MessageBox::lastShown()->text, LocalText(0, 205).arg(ConfigFilePath(b)));
+        QCOMPARE(MessageBox::lastShown()->text,
+                 LocalText(0, msg::ConfigChangedElsewhere).arg(ConfigFilePath(b)));
         QCOMPARE(MessageBox::lastShown()->buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(dialog.isVisible(), dialogOpen);
         QCOMPARE(test::ReadFile(f.ini()) == spanish, !overwritten);
@@ -240,13 +242,14 @@ class ConfigFileGuardTest : public QObject {
         QVERIFY(state.ConfigBackupMissing);
         state.Language = 2;
         QWidget owner;
-        Form2 dialog(state, kGlobalTarget, &owner);
+        OptionsDialog dialog(state, kGlobalTarget, &owner);
         dialog.show();
         MessageBox::clearLastShown();
         MessageBox::setNextAnswer(QMessageBox::No);
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
         QVERIFY(MessageBox::lastShown());
-        QCOMPARE(MessageBox::lastShown()->text, LocalText(2, 204).arg(ConfigFilePath(state)));
+        QCOMPARE(MessageBox::lastShown()->text,
+                 LocalText(2, msg::NoBackupSaveAnyway).arg(ConfigFilePath(state)));
         QVERIFY(dialog.isVisible());
         QCOMPARE(test::ReadFile(f.ini()), foreign);
 

@@ -1,7 +1,7 @@
 // Faults of the launcher's folders and pictures: damaged snapshots and icons, ROM folders that are
 // missing or are files, with the stand-in emulator printing the catalogue.
 #include "TestPaths.h"
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "platform/MessageBox.h"
 #include "support/ProgramFolder.h"
 #include "support/TestSupport.h"
@@ -149,7 +149,7 @@ class FaultsFilesTest : public QObject {
             QFile::encodeName(l.path("extra") + QLatin1Char('*') + l.path("good")) + "\r\n";
         test::WriteFile(l.path("Config/Quorvantix.ini"), config);
 
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QCOMPARE(l.state.RomPaths[1], l.path("extra"));
         QCOMPARE(l.state.GameList.size(), 3);
         QCOMPARE(w.lstGames->count(), 3);

@@ -1,9 +1,9 @@
 // Odd entries where the launcher expects files, through the real windows with the stand-in
 // emulator: FIFOs as pictures and as the error log, and a folder list entry longer than any path.
 #include "TestPaths.h"
-#include "app/Form1.h"
+#include "app/MainWindow.h"
+#include "launch/GamingWindow.h"
 #include "launch/core/LaunchCommand.h"
-#include "launch/frmGaming.h"
 #include "support/FifoWatch.h"
 #include "support/ProgramFolder.h"
 #include "support/TestSupport.h"
@@ -56,7 +56,7 @@ class FaultsOddFilesTest : public QObject {
         test::FifoWatch snapshot(l.path(QStringLiteral("snaps/red.jpg")));
         test::FifoWatch icon(l.path(QStringLiteral("icons/Red.ICO")));
         QVERIFY(snapshot.created() && icon.created());
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QCOMPARE(w.lstGames->currentItem()->text(), QStringLiteral("A Red Game"));
         w.lstGames->setCurrentRow(1);
         w.lstGames->setCurrentRow(0);
@@ -85,7 +85,7 @@ class FaultsOddFilesTest : public QObject {
         test::FifoWatch log(dir.filePath(QStringLiteral("error.log")));
         QVERIFY(log.created());
 
-        frmGaming window(state, launch, QStringLiteral("Nebula Drift"), QPixmap(), nullptr);
+        GamingWindow window(state, launch, QStringLiteral("Nebula Drift"), QPixmap(), nullptr);
         QSignalSpy closed(&window, &QDialog::finished);
         window.show();
         QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 20000);
@@ -105,7 +105,7 @@ class FaultsOddFilesTest : public QObject {
         const QByteArray config = kMarker + ";ROMpaths=" + QByteArray("/a").repeated(100000) + "*" +
                                   QFile::encodeName(l.path(QStringLiteral("good"))) + "\r\n";
         test::WriteFile(l.path(QStringLiteral("Config/Quorvantix.ini")), config);
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QVERIFY(w.isVisible());
         QCOMPARE(l.state.RomPaths[1].size(), 200000);
         QCOMPARE(w.lstGames->count(), 2);

@@ -1,4 +1,4 @@
-#include "options/Form2.h"
+#include "options/OptionsDialog.h"
 #include "platform/MessageBox.h"
 #include "settings/core/ConfigFile.h"
 #include "settings/core/SettingsOps.h"
@@ -31,7 +31,7 @@ struct Fixture : test::OptionsDialogFixture {
     {
     }
 
-    Form2& open(quint8 target = kGlobalTarget)
+    OptionsDialog& open(quint8 target = kGlobalTarget)
     {
         OptionsDialogFixture::open(target);
         dialog->findChild<QToolButton*>(QStringLiteral("optOPT4"))->click();
@@ -490,7 +490,8 @@ class FolderListsTest : public QObject {
             QCOMPARE(f.items(list), before + QStringList{folder});
         } else {
             QVERIFY(MessageBox::lastShown());
-            QCOMPARE(MessageBox::lastShown()->text, LocalText(static_cast<quint8>(language), 215));
+            QCOMPARE(MessageBox::lastShown()->text,
+                     LocalText(static_cast<quint8>(language), msg::FolderCannotBeSaved));
             QCOMPARE(f.items(list), before);
         }
         f.save();
@@ -551,7 +552,7 @@ class FolderListsTest : public QObject {
         QVERIFY(!f.files()->isVisible());
         QVERIFY(f.child<QPushButton>(QStringLiteral("cmdSave"))->isEnabled());
         if (refused) {
-            QCOMPARE(MessageBox::lastShown()->text, LocalText(1, 216));
+            QCOMPARE(MessageBox::lastShown()->text, LocalText(1, msg::FileCannotBeSaved));
             QCOMPARE(f.items(3), QStringList{});
             QVERIFY(f.add(3)->isEnabled());
             QVERIFY(!f.remove(3)->isEnabled());

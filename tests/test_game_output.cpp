@@ -1,8 +1,8 @@
 // What the emulator prints during a game run: kept in the last-game log under the XDG state folder,
 // replaced by each run, and never written through a link or into a FIFO.
+#include "launch/GamingWindow.h"
 #include "launch/core/GameOutput.h"
 #include "launch/core/LaunchCommand.h"
-#include "launch/frmGaming.h"
 #include "model/AppState.h"
 #include "support/TestSupport.h"
 
@@ -48,7 +48,7 @@ class GameOutputTest : public QObject {
         void play()
         {
             QWidget main;
-            frmGaming window(state, launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+            GamingWindow window(state, launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
             QSignalSpy closed(&window, &QDialog::finished);
             window.show();
             QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 20000);

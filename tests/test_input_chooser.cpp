@@ -1,5 +1,5 @@
+#include "input/InputChooserDialog.h"
 #include "input/core/InputNames.h"
-#include "input/frmInput2.h"
 #include "support/TestSupport.h"
 #include "text/core/MessageCatalog.h"
 
@@ -43,7 +43,7 @@ class InputChooserTest : public QObject {
     void opensEmptyWithTheFixedLists()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        frmInput2 chooser(state, nullptr);
+        InputChooserDialog chooser(state, nullptr);
         QCOMPARE(chooser.choice(), QString());
         const int counts[3] = {130, 40, 112};
         for (int i = 0; i < 3; ++i) {
@@ -66,7 +66,7 @@ class InputChooserTest : public QObject {
     void openListShowsAScrollingWindowOfNames()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        frmInput2 chooser(state, nullptr);
+        InputChooserDialog chooser(state, nullptr);
         chooser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chooser));
         auto* keys = Child<QComboBox>(chooser, "cmbInputs0");
@@ -85,7 +85,7 @@ class InputChooserTest : public QObject {
     void captionsFollowTheLanguage()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        frmInput2 chooser(state, nullptr);
+        InputChooserDialog chooser(state, nullptr);
         QCOMPARE(chooser.windowTitle(), QStringLiteral("Action's chooser"));
         QCOMPARE(Child<QLabel>(chooser, "Label1")->text(), QStringLiteral("Keyboard"));
     }
@@ -104,7 +104,7 @@ class InputChooserTest : public QObject {
         QFETCH(bool, raw);
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
         state.Settings[0].InputMethod = quint8(method);
-        frmInput2 chooser(state, nullptr);
+        InputChooserDialog chooser(state, nullptr);
         for (int i = 0; i < 2; ++i) {
             auto* device = Child<QComboBox>(chooser, QStringLiteral("cmbHardN%1").arg(i));
             QCOMPARE(device->isEnabled(), raw);
@@ -143,7 +143,7 @@ class InputChooserTest : public QObject {
         QFETCH(QString, choice);
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
         state.Settings[0].InputMethod = quint8(method);
-        frmInput2 chooser(state, nullptr);
+        InputChooserDialog chooser(state, nullptr);
         chooser.show();
         if (device >= 0)
             Child<QComboBox>(chooser, QStringLiteral("cmbHardN%1").arg(row))->setCurrentIndex(device);
@@ -161,7 +161,7 @@ class InputChooserTest : public QObject {
     void okOfAnotherRowUsesItsOwnName()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        frmInput2 chooser(state, nullptr);
+        InputChooserDialog chooser(state, nullptr);
         chooser.show();
         PickName(Child<QComboBox>(chooser, "cmbInputs0"), QStringLiteral("KEY_Q"));
         QVERIFY(Child<QPushButton>(chooser, "cmdOK0")->isEnabled());
@@ -177,7 +177,7 @@ class InputChooserTest : public QObject {
     void enterConfirmsThePickedRow()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        frmInput2 chooser(state, nullptr);
+        InputChooserDialog chooser(state, nullptr);
         chooser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chooser));
         auto* mice = Child<QComboBox>(chooser, "cmbInputs1");
@@ -190,7 +190,7 @@ class InputChooserTest : public QObject {
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
         {
-            frmInput2 chooser(state, nullptr);
+            InputChooserDialog chooser(state, nullptr);
             chooser.show();
             QVERIFY(QTest::qWaitForWindowExposed(&chooser));
             auto* keys = Child<QComboBox>(chooser, "cmbInputs0");
@@ -201,7 +201,7 @@ class InputChooserTest : public QObject {
             QCOMPARE(chooser.choice(), QString());
         }
         {
-            frmInput2 chooser(state, nullptr);
+            InputChooserDialog chooser(state, nullptr);
             chooser.show();
             PickName(Child<QComboBox>(chooser, "cmbInputs1"), QStringLiteral("MOUSE_UP"));
             chooser.close();

@@ -1,7 +1,7 @@
+#include "input/AdvancedOptionsDialog.h"
+#include "input/InputChooserDialog.h"
 #include "input/InputPage.h"
 #include "input/core/InputNames.h"
-#include "input/frmFF.h"
-#include "input/frmInput2.h"
 #include "platform/LinkLabel.h"
 #include "platform/MessageBox.h"
 #include "settings/core/SettingsOps.h"
@@ -107,7 +107,7 @@ bool Centred(const QRect& window, const QRect& over)
 void AnswerChooser(bool* done, int row, const QString& name, int device = -1, QRect* geometry = nullptr,
                    QWidget** owner = nullptr)
 {
-    test::OnNextModal<frmInput2>([=](frmInput2& chooser) {
+    test::OnNextModal<InputChooserDialog>([=](InputChooserDialog& chooser) {
         if (geometry)
             *geometry = chooser.frameGeometry();
         if (owner)
@@ -365,7 +365,7 @@ class InputPageTest : public QObject {
         f.DoubleClickCell(1, row);
         QVERIFY(MessageBox::lastShown());
         QCOMPARE(MessageBox::lastShown()->title, action);
-        QCOMPARE(MessageBox::lastShown()->text, LocalText(0, 15));
+        QCOMPARE(MessageBox::lastShown()->text, LocalText(0, msg::EnableOptionQuestion));
         QCOMPARE(MessageBox::lastShown()->icon, QMessageBox::Question);
         QCOMPARE(MessageBox::lastShown()->buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(f.session.WorkingValues[index], result);
@@ -524,8 +524,8 @@ class InputPageTest : public QObject {
         MessageBox::setNextAnswer(QMessageBox::Yes);
         QTest::mouseClick(f.page->lblLoadDefaults, Qt::LeftButton);
         QVERIFY(MessageBox::lastShown());
-        QCOMPARE(MessageBox::lastShown()->title, LocalText(0, 14));
-        QCOMPARE(MessageBox::lastShown()->text, LocalText(0, 13));
+        QCOMPARE(MessageBox::lastShown()->title, LocalText(0, msg::ConfirmationTitle));
+        QCOMPARE(MessageBox::lastShown()->text, LocalText(0, msg::LoadDefaultsQuestion));
         QCOMPARE(MessageBox::lastShown()->icon, QMessageBox::Question);
         QCOMPARE(MessageBox::lastShown()->buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(f.state.Settings[1].Entries[setting::InputOffscreen].Value,
@@ -600,7 +600,7 @@ class InputPageTest : public QObject {
         QRect geometry;
         int panel = -1;
         int shownMethod = -1;
-        test::OnNextModal<frmFF>([&](frmFF& dialog) {
+        test::OnNextModal<AdvancedOptionsDialog>([&](AdvancedOptionsDialog& dialog) {
             owner = dialog.parentWidget();
             shownMethod = dialog.inputMethod();
             geometry = dialog.frameGeometry();
@@ -629,9 +629,9 @@ class InputPageTest : public QObject {
         QCOMPARE(f.page->optTypeInputs[1]->text(), QStringLiteral("GUN"));
         QCOMPARE(f.page->optTypeInputs[2]->text(), QStringLiteral("RACE"));
         QCOMPARE(f.page->optTypeInputs[3]->text(), QStringLiteral("OTHERS"));
-        QCOMPARE(f.page->Label11->text(), QStringLiteral("Player"));
-        QCOMPARE(f.page->Label8[0]->text(), QStringLiteral("Action"));
-        QCOMPARE(f.page->Label8[3]->text(), QStringLiteral("Button 3"));
+        QCOMPARE(f.page->m_playerCaption->text(), QStringLiteral("Player"));
+        QCOMPARE(f.page->m_columnCaptions[0]->text(), QStringLiteral("Action"));
+        QCOMPARE(f.page->m_columnCaptions[3]->text(), QStringLiteral("Button 3"));
         QCOMPARE(f.page->lblLoadDefaults->text(), QStringLiteral("Restore all inputs to default"));
         QCOMPARE(f.page->lblAdvOpts->text(), QStringLiteral("Advanced options..."));
     }

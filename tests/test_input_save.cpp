@@ -1,8 +1,8 @@
+#include "input/AdvancedOptionsDialog.h"
+#include "input/InputChooserDialog.h"
 #include "input/InputPage.h"
 #include "input/core/InputNames.h"
-#include "input/frmFF.h"
-#include "input/frmInput2.h"
-#include "options/Form2.h"
+#include "options/OptionsDialog.h"
 #include "platform/LinkLabel.h"
 #include "platform/MessageBox.h"
 #include "settings/core/ConfigFile.h"
@@ -81,7 +81,7 @@ class InputSaveTest : public QObject {
         QWidget mainWindow;
         mainWindow.resize(900, 700);
         mainWindow.show();
-        Form2 options(state, kGlobalTarget, &mainWindow);
+        OptionsDialog options(state, kGlobalTarget, &mainWindow);
         options.show();
         QTest::mouseClick(options.findChild<QToolButton*>(QStringLiteral("optOPT2")), Qt::LeftButton);
         auto* page = options.findChild<InputPage*>();
@@ -94,7 +94,7 @@ class InputSaveTest : public QObject {
         QTest::keyClick(methods, Qt::Key_Down);
         QCOMPARE(methods->currentIndex(), 1);
         bool advancedDone = false;
-        test::OnNextModal<frmFF>([&](frmFF& dialog) {
+        test::OnNextModal<AdvancedOptionsDialog>([&](AdvancedOptionsDialog& dialog) {
             QCheckBox* enable = dialog.chkFF[1];
             QTest::mouseClick(enable, Qt::LeftButton, {}, QPoint(8, enable->height() / 2));
             dialog.barraD[7]->setFocus();
@@ -109,7 +109,7 @@ class InputSaveTest : public QObject {
         QTest::keyClick(methods, Qt::Key_Down);
         QCOMPARE(methods->currentIndex(), 2);
         bool chooserDone = false;
-        test::OnNextModal<frmInput2>([&](frmInput2& chooser) {
+        test::OnNextModal<InputChooserDialog>([&](InputChooserDialog& chooser) {
             chooser.cmbHardN[1]->setCurrentIndex(1);
             if (test::PickName(chooser.cmbInputs[1], QStringLiteral("MOUSE_LEFT_BUTTON"))) {
                 QTest::mouseClick(chooser.cmdOK[1], Qt::LeftButton);
@@ -171,7 +171,7 @@ class InputSaveTest : public QObject {
         QWidget mainWindow;
         mainWindow.resize(900, 700);
         mainWindow.show();
-        Form2 options(state, 0, &mainWindow);
+        OptionsDialog options(state, 0, &mainWindow);
         options.show();
         // A game without a section of its own is shown with DirectInput.
         QCOMPARE(options.findChild<InputPage*>()->inputMethod(), int(DirectInputMethod));
@@ -211,7 +211,7 @@ class InputSaveTest : public QObject {
         QWidget mainWindow;
         mainWindow.resize(900, 700);
         mainWindow.show();
-        Form2 options(state, kGlobalTarget, &mainWindow);
+        OptionsDialog options(state, kGlobalTarget, &mainWindow);
         options.show();
         QTest::mouseClick(options.findChild<QToolButton*>(QStringLiteral("optOPT2")), Qt::LeftButton);
         auto* page = options.findChild<InputPage*>();
@@ -253,7 +253,7 @@ class InputSaveTest : public QObject {
         QWidget mainWindow;
         mainWindow.resize(900, 700);
         mainWindow.show();
-        Form2 options(state, kGlobalTarget, &mainWindow);
+        OptionsDialog options(state, kGlobalTarget, &mainWindow);
         options.show();
         QTest::mouseClick(options.findChild<QToolButton*>(QStringLiteral("optOPT2")), Qt::LeftButton);
         auto* page = options.findChild<InputPage*>();
@@ -274,7 +274,7 @@ class InputSaveTest : public QObject {
         QWidget mainWindow;
         mainWindow.resize(900, 700);
         mainWindow.show();
-        Form2 options(state, kGlobalTarget, &mainWindow);
+        OptionsDialog options(state, kGlobalTarget, &mainWindow);
         options.show();
         QTest::mouseClick(options.findChild<QToolButton*>(QStringLiteral("optOPT2")), Qt::LeftButton);
         auto* page = options.findChild<InputPage*>();

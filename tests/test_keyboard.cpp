@@ -1,13 +1,13 @@
 // Keyboard use of the windows: tab order, type-ahead in the game list, Enter and Esc, access keys,
 // and a name for every control that can take the focus.
 #include "TestPaths.h"
-#include "app/Form1.h"
-#include "app/Form3.h"
-#include "input/frmFF.h"
-#include "input/frmInput2.h"
-#include "launch/Form4.h"
-#include "launch/frmGaming.h"
-#include "options/Form2.h"
+#include "app/AboutDialog.h"
+#include "app/MainWindow.h"
+#include "input/AdvancedOptionsDialog.h"
+#include "input/InputChooserDialog.h"
+#include "launch/ErrorReportDialog.h"
+#include "launch/GamingWindow.h"
+#include "options/OptionsDialog.h"
 #include "support/ProgramFolder.h"
 #include "support/TestSupport.h"
 
@@ -42,7 +42,7 @@ const char kGames[] = "amberq|Amber Quay;brassl|Brass Lantern;brineh|Brine Harbo
 
 // A program folder with the stand-in emulator and every ROM archive, and the main window loaded from it.
 struct Program : test::ProgramFolder {
-    Form1& start(quint8 language = 0)
+    MainWindow& start(quint8 language = 0)
     {
         qputenv("QVX_STANDIN_GAMES", kGames);
         qputenv("QVX_STANDIN_RUN_SECONDS", "0");
@@ -153,7 +153,7 @@ class KeyboardTest : public QObject {
     void mainWindowTabOrderFollowsTheLayout()
     {
         Program program;
-        Form1& window = program.start();
+        MainWindow& window = program.start();
         window.lstGames->setCurrentRow(0);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         const QStringList chain = TabChain(window.optGames[0]);
@@ -193,8 +193,8 @@ class KeyboardTest : public QObject {
         QFETCH(int, page);
         QFETCH(QStringList, expected);
         Program program;
-        Form1& window = program.start();
-        Form2 dialog(program.state, kGlobalTarget, &window);
+        MainWindow& window = program.start();
+        OptionsDialog dialog(program.state, kGlobalTarget, &window);
         dialog.show();
         dialog.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -230,7 +230,7 @@ class KeyboardTest : public QObject {
         QFETCH(QString, typed);
         QFETCH(QString, selected);
         Program program;
-        Form1& window = program.start();
+        MainWindow& window = program.start();
         QCOMPARE(window.lstGames->count(), 5);
         window.lstGames->setCurrentRow(0);
         window.lstGames->setFocus();
@@ -244,11 +244,11 @@ class KeyboardTest : public QObject {
     void enterInTheListPlaysTheSelectedGame()
     {
         Program program;
-        Form1& window = program.start();
+        MainWindow& window = program.start();
         window.lstGames->setCurrentRow(2);
         window.lstGames->setFocus();
         QString played;
-        test::OnNextModal<frmGaming>([&](frmGaming& gaming) {
+        test::OnNextModal<GamingWindow>([&](GamingWindow& gaming) {
             played = gaming.launchData().RomName;
             // The stand-in ends at once; the window may then be closed.
             QTRY_VERIFY(!gaming.isRunning());
@@ -262,7 +262,7 @@ class KeyboardTest : public QObject {
     {
         test::UserStore().clear();
         Program program;
-        Form1& window = program.start();
+        MainWindow& window = program.start();
         window.lstGames->setFocus();
         QTest::keyClick(window.lstGames, Qt::Key_Escape);
         QCOMPARE(program.ended, 1);
@@ -283,20 +283,20 @@ class KeyboardTest : public QObject {
     {
         QFETCH(QString, window);
         Program program;
-        Form1& main = program.start();
+        MainWindow& main = program.start();
         OptionsSession session; // the advanced options' own opening of the options dialog
         std::unique_ptr<QDialog> dialog;
         if (window == QLatin1String("Form2"))
-            dialog = std::make_unique<Form2>(program.state, kGlobalTarget, &main);
+            dialog = std::make_unique<OptionsDialog>(program.state, kGlobalTarget, &main);
         else if (window == QLatin1String("Form3"))
-            dialog = std::make_unique<Form3>(program.state, main.windowIcon(), &main);
+            dialog = std::make_unique<AboutDialog>(program.state, main.windowIcon(), &main);
         else if (window == QLatin1String("Form4"))
-            dialog = std::make_unique<Form4>(QStringLiteral("Board did not answer.\r\n"),
-                                             program.state.Language, &main);
+            dialog = std::make_unique<ErrorReportDialog>(QStringLiteral("Board did not answer.\r\n"),
+                                                         program.state.Language, &main);
         else if (window == QLatin1String("frmInput2"))
-            dialog = std::make_unique<frmInput2>(program.state, &main);
+            dialog = std::make_unique<InputChooserDialog>(program.state, &main);
         else
-            dialog = std::make_unique<frmFF>(program.state, session, quint8(0), &main);
+            dialog = std::make_unique<AdvancedOptionsDialog>(program.state, session, quint8(0), &main);
         const auto pendingBefore = session.PendingValues;
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
@@ -311,8 +311,8 @@ class KeyboardTest : public QObject {
     void enterInTheOptionsDialogSaves()
     {
         Program program;
-        Form1& main = program.start();
-        Form2 dialog(program.state, kGlobalTarget, &main);
+        MainWindow& main = program.start();
+        OptionsDialog dialog(program.state, kGlobalTarget, &main);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* check = dialog.findChild<QAbstractButton*>(QStringLiteral("chkFullscreen"));
@@ -341,7 +341,7 @@ class KeyboardTest : public QObject {
         QFETCH(QChar, key);
         QFETCH(QString, menu);
         Program program;
-        Form1& window = program.start(quint8(language));
+        MainWindow& window = program.start(quint8(language));
         QVERIFY(QTest::qWaitForWindowActive(&window));
         window.lstGames->setFocus();
         QTest::keyClick(window.lstGames, key.toLatin1(), Qt::AltModifier);
@@ -356,8 +356,8 @@ class KeyboardTest : public QObject {
         // "&Save" and "&Exit": Alt+E leaves without storing, Alt+S saves.
         for (const char key : {'E', 'S'}) {
             Program program;
-            Form1& main = program.start();
-            Form2 dialog(program.state, kGlobalTarget, &main);
+            MainWindow& main = program.start();
+            OptionsDialog dialog(program.state, kGlobalTarget, &main);
             dialog.show();
             dialog.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -383,30 +383,30 @@ class KeyboardTest : public QObject {
         QFETCH(QString, window);
         QFETCH(int, language);
         Program program;
-        Form1& main = program.start(quint8(language));
+        MainWindow& main = program.start(quint8(language));
         OptionsSession session;
         std::unique_ptr<QWidget> shown;
         QWidget* checked = &main;
         if (window.startsWith(QLatin1String("Form2"))) {
-            shown = std::make_unique<Form2>(
+            shown = std::make_unique<OptionsDialog>(
                 program.state, window.endsWith(QLatin1String("game")) ? 0 : kGlobalTarget, &main);
         } else if (window == QLatin1String("Form3")) {
-            shown = std::make_unique<Form3>(program.state, main.windowIcon(), &main);
+            shown = std::make_unique<AboutDialog>(program.state, main.windowIcon(), &main);
         } else if (window == QLatin1String("Form4")) {
-            shown = std::make_unique<Form4>(QStringLiteral("Board did not answer.\r\n"),
-                                            program.state.Language, &main);
+            shown = std::make_unique<ErrorReportDialog>(QStringLiteral("Board did not answer.\r\n"),
+                                                        program.state.Language, &main);
         } else if (window == QLatin1String("frmInput2")) {
-            shown = std::make_unique<frmInput2>(program.state, &main);
+            shown = std::make_unique<InputChooserDialog>(program.state, &main);
         } else if (window == QLatin1String("frmFF")) {
-            shown = std::make_unique<frmFF>(program.state, session, quint8(0), &main);
+            shown = std::make_unique<AdvancedOptionsDialog>(program.state, session, quint8(0), &main);
         } else if (window == QLatin1String("frmGaming")) {
-            shown = std::make_unique<frmGaming>(program.state, LaunchData{}, QStringLiteral("Amber Quay"),
-                                                QPixmap(), &main);
+            shown = std::make_unique<GamingWindow>(program.state, LaunchData{}, QStringLiteral("Amber Quay"),
+                                                   QPixmap(), &main);
         }
         if (shown) {
             checked = shown.get();
             // The gaming window would start a game when shown; its controls are there before.
-            if (!qobject_cast<frmGaming*>(shown.get())) {
+            if (!qobject_cast<GamingWindow*>(shown.get())) {
                 shown->show();
                 QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
             }

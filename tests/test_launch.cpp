@@ -1,8 +1,8 @@
 #include "TestPaths.h"
-#include "launch/Form4.h"
+#include "launch/ErrorReportDialog.h"
+#include "launch/GamingWindow.h"
 #include "launch/core/GameClock.h"
 #include "launch/core/LaunchCommand.h"
-#include "launch/frmGaming.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowPlacement.h"
 #include "settings/core/ConfigFile.h"
@@ -44,9 +44,9 @@ QString Canonical(const QString& path)
     return QFileInfo(path).canonicalFilePath();
 }
 
-Form4* OpenErrorWindow()
+ErrorReportDialog* OpenErrorWindow()
 {
-    return qobject_cast<Form4*>(QApplication::activeModalWidget());
+    return qobject_cast<ErrorReportDialog*>(QApplication::activeModalWidget());
 }
 
 // Answers the error window from inside its own event loop: notes what it shows, then presses Esc.
@@ -62,7 +62,7 @@ class ErrorWindowAnswer {
     ErrorWindowAnswer()
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            Form4* report = OpenErrorWindow();
+            ErrorReportDialog* report = OpenErrorWindow();
             if (!report)
                 return;
             m_timer.stop();
@@ -107,7 +107,7 @@ class LaunchTest : public QObject {
     };
 
     // Shows the gaming window and waits until the game run has ended and the window closed.
-    static void RunUntilClosed(frmGaming& window)
+    static void RunUntilClosed(GamingWindow& window)
     {
         QSignalSpy closed(&window, &QDialog::finished);
         window.show();
@@ -253,7 +253,7 @@ class LaunchTest : public QObject {
         QDir::setCurrent(user.path());
 
         QWidget main;
-        frmGaming window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        GamingWindow window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         RunUntilClosed(window);
         QDir::setCurrent(before);
 
@@ -290,7 +290,7 @@ class LaunchTest : public QObject {
         store.sync();
 
         QWidget main;
-        frmGaming window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        GamingWindow window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         window.setCloseDelay(60000); // no log was left: the window must not wait
         RunUntilClosed(window);
 
@@ -328,11 +328,12 @@ class LaunchTest : public QObject {
         MessageBox::clearLastShown();
         MessageBox::setNextAnswer(QMessageBox::Ok);
         QWidget main;
-        frmGaming window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        GamingWindow window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         RunUntilClosed(window);
         QVERIFY(MessageBox::lastShown());
         QCOMPARE(MessageBox::lastShown()->icon, QMessageBox::Critical);
-        QCOMPARE(MessageBox::lastShown()->text, LocalText(2, 203).arg(ConfigFilePath(folder.state)));
+        QCOMPARE(MessageBox::lastShown()->text,
+                 LocalText(2, msg::PlayTimeNotWritten).arg(ConfigFilePath(folder.state)));
         QCOMPARE(folder.state.PlayLog[0].Count, QStringLiteral("1"));
         struct stat info;
         QCOMPARE(::lstat(QFile::encodeName(ini).constData(), &info), 0);
@@ -363,7 +364,7 @@ class LaunchTest : public QObject {
         folder.state.Clock = SteppedClock(fault == QLatin1String("crash") ? 0 : 600);
 
         QWidget main;
-        frmGaming window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        GamingWindow window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         window.setCloseDelay(60000); // no log was left: the window must not wait
         RunUntilClosed(window);
         QVERIFY(folder.state.PlayLog[0].Game.isEmpty());
@@ -376,7 +377,7 @@ class LaunchTest : public QObject {
         // Long enough that the run is seen before it ends, however soon the emulator exits.
         SetStandIn("RUN_SECONDS", "1");
         QWidget main;
-        frmGaming window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        GamingWindow window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         QCOMPARE(window.closeDelay(), 3000);
         window.setCloseDelay(60000);
         window.show();
@@ -396,7 +397,7 @@ class LaunchTest : public QObject {
     {
         Folder folder;
         QWidget main;
-        frmGaming window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        GamingWindow window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         window.setCloseDelay(50);
         RunUntilClosed(window);
         QVERIFY(!QFile::exists(folder.dir.filePath(QStringLiteral("error.log"))));
@@ -429,7 +430,7 @@ class LaunchTest : public QObject {
         QWidget main;
         main.setGeometry(100, 80, 900, 700);
         main.show();
-        frmGaming window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        GamingWindow window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         window.setCloseDelay(60000);
         QSignalSpy closed(&window, &QDialog::finished);
         ErrorWindowAnswer answer;
@@ -454,7 +455,7 @@ class LaunchTest : public QObject {
         test::WriteFile(log, "Quorvantix log\nVersion 0.3a\nDate\nROM\nInput\nh6\nh7\n");
         SetStandIn("ERROR_LOG_FILE", QFile::encodeName(log));
         QWidget main;
-        frmGaming window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        GamingWindow window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         window.setCloseDelay(60000);
         ErrorWindowAnswer answer;
         RunUntilClosed(window);
@@ -468,7 +469,7 @@ class LaunchTest : public QObject {
         SetStandIn("ERROR_LOG_FILE",
                    QFile::encodeName(QStringLiteral(QVX_TEST_DATA_DIR "/launch/upper-marker-lf.log")));
         QWidget main;
-        frmGaming window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        GamingWindow window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         window.setCloseDelay(0);
         RunUntilClosed(window);
         QVERIFY(!QFile::exists(folder.dir.filePath(QStringLiteral("error.log"))));
@@ -480,7 +481,7 @@ class LaunchTest : public QObject {
         SetStandIn("RUN_SECONDS", "1");
         SetStandIn("NO_LOG", "1");
         QWidget main;
-        frmGaming window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        GamingWindow window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         QSignalSpy closed(&window, &QDialog::finished);
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(window.isRunning(), 20000);
@@ -508,22 +509,24 @@ class LaunchTest : public QObject {
         QPixmap icon(32, 32);
         icon.fill(Qt::red);
         QWidget main;
-        frmGaming window(state, LaunchData{}, QStringLiteral("Nebula Drift"), icon, &main);
+        GamingWindow window(state, LaunchData{}, QStringLiteral("Nebula Drift"), icon, &main);
 
         QVERIFY(window.windowTitle().isEmpty());
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblGameTitle"))->text(),
                  QStringLiteral("Nebula Drift"));
         QVERIFY(!window.findChild<QLabel*>(QStringLiteral("imgIcon"))->pixmap().isNull());
-        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("Label1"))->text(), LocalText(state.Language, 151));
-        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("Label2"))->text(), LocalText(state.Language, 152));
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+                 LocalText(state.Language, msg::GamingTime));
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("Label2"))->text(),
+                 LocalText(state.Language, msg::InGameKeys));
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblTime"))->text(), QStringLiteral("0:00:00"));
         QVERIFY(window.findChild<QFrame*>(QStringLiteral("Shape1")));
         const QString keys = window.findChild<QLabel*>(QStringLiteral("lblInfo"))->text();
         QCOMPARE(keys, InGameKeysText(state.Language));
         const QStringList lines = keys.split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 7);
-        QCOMPARE(lines[0], LocalText(state.Language, 153) + QStringLiteral(":  ALT + R "));
-        QCOMPARE(lines[6], LocalText(state.Language, 159) + QStringLiteral(":  ALT + T "));
+        QCOMPARE(lines[0], LocalText(state.Language, msg::KeyReset) + QStringLiteral(":  ALT + R "));
+        QCOMPARE(lines[6], LocalText(state.Language, msg::KeyFrameLimit) + QStringLiteral(":  ALT + T "));
     }
 
     void inGameKeysInEnglish()
@@ -573,8 +576,8 @@ class LaunchTest : public QObject {
         QFETCH(int, key);
         QFETCH(bool, closes);
         QWidget owner;
-        Form4 report(QStringLiteral("Board failure\r\nat 0x0040\r\n"), 1, &owner);
-        QCOMPARE(report.windowTitle(), LocalText(1, 150));
+        ErrorReportDialog report(QStringLiteral("Board failure\r\nat 0x0040\r\n"), 1, &owner);
+        QCOMPARE(report.windowTitle(), LocalText(1, msg::EmulatorError));
         auto* text = report.findChild<QPlainTextEdit*>(QStringLiteral("tbxError"));
         QVERIFY(text->isReadOnly());
         QCOMPARE(text->toPlainText(), QStringLiteral("Board failure\nat 0x0040\n"));
@@ -609,7 +612,7 @@ class LaunchTest : public QObject {
         main.show();
         QPixmap icon(32, 32);
         icon.fill(Qt::darkCyan);
-        auto window = std::make_unique<frmGaming>(
+        auto window = std::make_unique<GamingWindow>(
             folder.state, folder.launch, QStringLiteral("Nebula Drift: The Long Night"), icon, &main);
         CenterOverMainWindow(*window, main);
         window->show();

@@ -1,12 +1,12 @@
 // Every window, in every language and at its own size, shows its texts whole and its controls apart.
 #include "TestPaths.h"
-#include "app/Form1.h"
-#include "app/Form3.h"
-#include "input/frmFF.h"
-#include "input/frmInput2.h"
-#include "launch/Form4.h"
-#include "launch/frmGaming.h"
-#include "options/Form2.h"
+#include "app/AboutDialog.h"
+#include "app/MainWindow.h"
+#include "input/AdvancedOptionsDialog.h"
+#include "input/InputChooserDialog.h"
+#include "launch/ErrorReportDialog.h"
+#include "launch/GamingWindow.h"
+#include "options/OptionsDialog.h"
 #include "platform/WindowPlacement.h"
 #include "support/ProgramFolder.h"
 #include "support/TestSupport.h"
@@ -37,7 +37,7 @@ namespace {
 const char kGames[] = "amberq|Amber Quay;brassl|Brass Lantern of the Seventh Harbour;cobalt|Cobalt Spire";
 
 struct Program : test::ProgramFolder {
-    Form1& start(quint8 language)
+    MainWindow& start(quint8 language)
     {
         qputenv("QVX_STANDIN_GAMES", kGames);
         test::InstallStandIn(dir.path());
@@ -217,7 +217,7 @@ class LayoutFitTest : public QObject {
     {
         QFETCH(int, language);
         Program program;
-        Form1& window = program.start(quint8(language));
+        MainWindow& window = program.start(quint8(language));
         ShowAndSettle(window);
         CheckFits(&window, "Form1");
         // The radio buttons and the count line also fit with no game selected.
@@ -239,8 +239,8 @@ class LayoutFitTest : public QObject {
         QFETCH(int, language);
         QFETCH(bool, global);
         Program program;
-        Form1& window = program.start(quint8(language));
-        Form2 dialog(program.state, global ? kGlobalTarget : 1, &window);
+        MainWindow& window = program.start(quint8(language));
+        OptionsDialog dialog(program.state, global ? kGlobalTarget : 1, &window);
         ShowAndSettle(dialog);
         for (int page = 0; page < 5; ++page) {
             auto* button = dialog.findChild<QToolButton*>(QStringLiteral("optOPT%1").arg(page));
@@ -257,12 +257,13 @@ class LayoutFitTest : public QObject {
     {
         QFETCH(int, language);
         Program program;
-        Form1& window = program.start(quint8(language));
-        Form3 about(program.state, window.windowIcon(), &window);
+        MainWindow& window = program.start(quint8(language));
+        AboutDialog about(program.state, window.windowIcon(), &window);
         ShowAndSettle(about);
         CheckFits(&about, "Form3");
-        Form4 report(QStringLiteral("Lost sync with the video board.\r\nAddress 0x0040 did not answer.\r\n"),
-                     program.state.Language, &window);
+        ErrorReportDialog report(
+            QStringLiteral("Lost sync with the video board.\r\nAddress 0x0040 did not answer.\r\n"),
+            program.state.Language, &window);
         ShowAndSettle(report);
         CheckNoOverlaps(&report, "Form4");
         // The report is only its text box: a short report shows whole, without scrolling.
@@ -272,7 +273,7 @@ class LayoutFitTest : public QObject {
                  QStringLiteral("Lost sync with the video board.\nAddress 0x0040 did not answer.\n"));
         QCOMPARE(text->horizontalScrollBar()->maximum(), 0);
         QCOMPARE(text->verticalScrollBar()->maximum(), 0);
-        frmInput2 chooser(program.state, &window);
+        InputChooserDialog chooser(program.state, &window);
         ShowAndSettle(chooser);
         CheckFits(&chooser, "frmInput2");
     }
@@ -290,9 +291,9 @@ class LayoutFitTest : public QObject {
         QFETCH(int, language);
         QFETCH(int, method);
         Program program;
-        Form1& window = program.start(quint8(language));
+        MainWindow& window = program.start(quint8(language));
         OptionsSession session;
-        frmFF dialog(program.state, session, quint8(method), &window);
+        AdvancedOptionsDialog dialog(program.state, session, quint8(method), &window);
         ShowAndSettle(dialog);
         int panels = 0;
         for (int panel = 0; panel < 3; ++panel) {
@@ -312,9 +313,9 @@ class LayoutFitTest : public QObject {
         QFETCH(int, language);
         qputenv("QVX_STANDIN_RUN_SECONDS", "1");
         Program program;
-        Form1& window = program.start(quint8(language));
+        MainWindow& window = program.start(quint8(language));
         bool checked = false;
-        test::OnNextModal<frmGaming>([&](frmGaming& gaming) {
+        test::OnNextModal<GamingWindow>([&](GamingWindow& gaming) {
             CheckFits(&gaming, "frmGaming");
             checked = true;
             QTRY_VERIFY(!gaming.isRunning());

@@ -1,5 +1,5 @@
 #include "input/InputPage.h"
-#include "options/Form2.h"
+#include "options/OptionsDialog.h"
 #include "options/core/OptionsLogic.h"
 #include "platform/MessageBox.h"
 #include "settings/core/ConfigFile.h"
@@ -256,9 +256,9 @@ class OptionsDialogTest : public QObject {
 
     void balanceTextFollowsLanguage()
     {
-        QCOMPARE(BalanceText(-25, 1), QStringLiteral("+25") + LocalText(1, 10));
-        QCOMPARE(BalanceText(0, 2), LocalText(2, 12));
-        QVERIFY(!LocalText(2, 12).isEmpty());
+        QCOMPARE(BalanceText(-25, 1), QStringLiteral("+25") + LocalText(1, msg::PercentToRear));
+        QCOMPARE(BalanceText(0, 2), LocalText(2, msg::BalanceCentered));
+        QVERIFY(!LocalText(2, msg::BalanceCentered).isEmpty());
     }
 
     void valueLabels()
@@ -820,7 +820,7 @@ class OptionsDialogTest : public QObject {
         for (int i = 0; i < 5; ++i) {
             b[i] = f.dialog->findChild<QToolButton*>(QStringLiteral("optOPT%1").arg(i));
             QVERIFY(b[i]->isVisible());
-            QCOMPARE(b[i]->toolTip(), LocalText(0, 119 + i));
+            QCOMPARE(b[i]->toolTip(), LocalText(0, msg::PageAudio + i));
             if (i > 0)
                 QVERIFY(b[i]->x() > b[i - 1]->x());
         }
@@ -864,8 +864,8 @@ class OptionsDialogTest : public QObject {
         f.state.Language = 1;
         f.open(0);
         QCOMPARE(f.dialog->windowTitle(), QStringLiteral("   Opciones:   Comet Lantern"));
-        QCOMPARE(f.child<QPushButton>(QStringLiteral("cmdSave"))->text(), LocalText(1, 124));
-        QCOMPARE(f.child<QCheckBox>(QStringLiteral("chkVsync"))->text(), LocalText(1, 173));
+        QCOMPARE(f.child<QPushButton>(QStringLiteral("cmdSave"))->text(), LocalText(1, msg::SaveButton));
+        QCOMPARE(f.child<QCheckBox>(QStringLiteral("chkVsync"))->text(), LocalText(1, msg::Vsync));
         QCOMPARE(f.child<QLabel>(QStringLiteral("lblBalance"))->text(), QStringLiteral("Centrado"));
         QCOMPARE(f.child<QLabel>(QStringLiteral("Label1_3"))->text(), QStringLiteral("Fragment Shader:"));
     }
@@ -948,9 +948,9 @@ class OptionsDialogTest : public QObject {
         QTest::mouseClick(f.child<QPushButton>(QStringLiteral("cmdSave")), Qt::LeftButton);
         QVERIFY(MessageBox::lastShown());
         QCOMPARE(MessageBox::lastShown()->icon, QMessageBox::Critical);
-        QCOMPARE(MessageBox::lastShown()->title, LocalText(quint8(language), 2));
+        QCOMPARE(MessageBox::lastShown()->title, LocalText(quint8(language), msg::ErrorTitle));
         QCOMPARE(MessageBox::lastShown()->text,
-                 LocalText(quint8(language), 200).arg(ConfigFilePath(f.state)));
+                 LocalText(quint8(language), msg::ConfigNotWritten).arg(ConfigFilePath(f.state)));
         QCOMPARE(test::ReadFile(f.dir.path() + QStringLiteral("/Config")), QByteArray("not a folder"));
         QVERIFY(f.dialog->isVisible());
         QVERIFY(!f.dialog->settingsChanged());

@@ -1,6 +1,6 @@
-#include "app/Form1.h"
+#include "app/MainWindow.h"
+#include "launch/GamingWindow.h"
 #include "launch/core/RunJournal.h"
-#include "launch/frmGaming.h"
 #include "platform/core/ProcessInfo.h"
 #include "support/TestSupport.h"
 
@@ -130,14 +130,14 @@ class RunJournalTest : public QObject {
         auto calls = std::make_shared<int>(0);
         const QDateTime start(QDate(2026, 12, 18), QTime(20, 0));
         state.Clock = [calls, start] { return (*calls)++ == 0 ? start : start.addSecs(90); };
-        Form1 window(state);
+        MainWindow window(state);
         window.EndProgram = [] {};
         window.Form_Load();
 
         QStringList seen;
         QTimer poll;
         connect(&poll, &QTimer::timeout, &poll, [&] {
-            auto* gaming = qobject_cast<frmGaming*>(QApplication::activeModalWidget());
+            auto* gaming = qobject_cast<GamingWindow*>(QApplication::activeModalWidget());
             if (gaming && gaming->isRunning() && seen.isEmpty())
                 seen = Journals();
         });

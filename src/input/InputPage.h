@@ -41,10 +41,10 @@ class InputPage : public QWidget {
 
     QComboBox* cmbInputType = nullptr;
     std::array<QRadioButton*, 4> optTypeInputs{};
-    QGroupBox* Frame1 = nullptr;
-    QLabel* Label11 = nullptr;
+    QGroupBox* m_playerFrame = nullptr;
+    QLabel* m_playerCaption = nullptr;
     std::array<QRadioButton*, 2> optPlayer{};
-    std::array<QLabel*, 4> Label8{};
+    std::array<QLabel*, 4> m_columnCaptions{};
     std::array<QListWidget*, 4> lstInput{};
     LinkLabel* lblLoadDefaults = nullptr;
     LinkLabel* lblAdvOpts = nullptr;

@@ -103,17 +103,17 @@ void AudioPage::ApplyCaptions()
 {
     const quint8 lang = m_state.Language;
     if (hslBalance->value() == 0)
-        lblBalance->setText(LocalText(lang, 12));
-    chkAudio[0]->setText(LocalText(lang, 126));
-    m_volumeCaptions[0]->setText(LocalText(lang, 127));
-    m_volumeCaptions[1]->setText(LocalText(lang, 127));
-    chkAudio[1]->setText(LocalText(lang, 128));
-    m_balanceCaption->setText(LocalText(lang, 129));
-    m_balanceScale->setText(LocalText(lang, 130));
-    chkFlipStereo->setText(LocalText(lang, 131));
+        lblBalance->setText(LocalText(lang, msg::BalanceCentered));
+    chkAudio[0]->setText(LocalText(lang, msg::SoundCaption));
+    m_volumeCaptions[0]->setText(LocalText(lang, msg::VolumeCaption));
+    m_volumeCaptions[1]->setText(LocalText(lang, msg::VolumeCaption));
+    chkAudio[1]->setText(LocalText(lang, msg::MusicCaption));
+    m_balanceCaption->setText(LocalText(lang, msg::BalanceCaption));
+    m_balanceScale->setText(LocalText(lang, msg::BalanceScale));
+    chkFlipStereo->setText(LocalText(lang, msg::FlipStereo));
     // Names for screen readers where the caption does not say which slider it is.
-    hslVolume[0]->setAccessibleName(LocalText(lang, 258));
-    hslVolume[1]->setAccessibleName(LocalText(lang, 259));
+    hslVolume[0]->setAccessibleName(LocalText(lang, msg::SoundVolumeName));
+    hslVolume[1]->setAccessibleName(LocalText(lang, msg::MusicVolumeName));
 }
 
 void AudioPage::DisableNewerFeatures()

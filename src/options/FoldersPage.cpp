@@ -184,19 +184,21 @@ void FoldersPage::Collect(ControlValueSet& values) const
 void FoldersPage::ApplyCaptions()
 {
     const quint8 lang = m_state.Language;
-    m_listCaptions[1]->setText(LocalText(lang, 162));
-    m_listCaptions[2]->setText(LocalText(lang, 163));
+    m_listCaptions[1]->setText(LocalText(lang, msg::SnapshotsFolders));
+    m_listCaptions[2]->setText(LocalText(lang, msg::IconsFolders));
     // Names for screen readers in the dialog's language, each one distinct.
     for (int i = 0; i < 5; ++i) {
         // The list's own caption, without its colon, names the list and what its buttons act on.
         const QString kind = m_listCaptions[i]->text().remove(QLatin1Char(':')).trimmed();
         lstFolders[i]->setAccessibleName(kind);
-        cmdAddPath[i]->setAccessibleName(LocalText(lang, i < 3 ? 254 : 255).arg(kind));
-        cmdRemovePath[i]->setAccessibleName(LocalText(lang, i < 3 ? 256 : 257).arg(kind));
+        cmdAddPath[i]->setAccessibleName(
+            LocalText(lang, i < 3 ? msg::AddFolderName : msg::ChooseFileName).arg(kind));
+        cmdRemovePath[i]->setAccessibleName(
+            LocalText(lang, i < 3 ? msg::RemoveFolderName : msg::RemoveFileName).arg(kind));
     }
-    SetHiddenNameLabel(Drive1, LocalText(lang, 249));
-    Dir1->setAccessibleName(LocalText(lang, 250));
-    File1->setAccessibleName(LocalText(lang, 251));
+    SetHiddenNameLabel(Drive1, LocalText(lang, msg::DriveName));
+    Dir1->setAccessibleName(LocalText(lang, msg::FolderTreeName));
+    File1->setAccessibleName(LocalText(lang, msg::FilesName));
 }
 
 QList<QWidget*> FoldersPage::TabChain() const
@@ -316,8 +318,9 @@ void FoldersPage::cmdAddPath_Click(int index)
     const QString folder = CurrentDirPath();
     if (!FolderEntryCanBeStored(folder, index)) {
         // Stored, it would come back as other folders or break the file at the next start.
-        MessageBox::show(window(), QStringLiteral("Error"), LocalText(m_state.Language, 215),
-                         QMessageBox::Critical, QMessageBox::Ok);
+        MessageBox::show(window(), QStringLiteral("Error"),
+                         LocalText(m_state.Language, msg::FolderCannotBeSaved), QMessageBox::Critical,
+                         QMessageBox::Ok);
         return;
     }
     list->addItem(folder);
@@ -337,7 +340,7 @@ void FoldersPage::AddShaderFile(int index)
         QDir(m_file1Folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
     File1->addItems(files);
     if (files.isEmpty()) {
-        MessageBox::show(window(), QStringLiteral("Oops!"), LocalText(m_state.Language, 8),
+        MessageBox::show(window(), QStringLiteral("Oops!"), LocalText(m_state.Language, msg::FolderEmpty),
                          QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
@@ -346,7 +349,7 @@ void FoldersPage::AddShaderFile(int index)
     cmdAddPath[index]->setEnabled(false);
     SetListAlert(lstFolders[index], true);
     lstFolders[index]->clear();
-    lstFolders[index]->addItem(LocalText(m_state.Language, 7));
+    lstFolders[index]->addItem(LocalText(m_state.Language, msg::SelectShaderFile));
     EnableDialogControls(false);
     File1->show();
     File1->setCurrentRow(0);
@@ -371,8 +374,9 @@ void FoldersPage::File1_DblClick()
         // The pick ends with the list empty, as before it began.
         cmdAddPath[ShaderTarget]->setEnabled(true);
         cmdRemovePath[ShaderTarget]->setEnabled(false);
-        MessageBox::show(window(), QStringLiteral("Error"), LocalText(m_state.Language, 216),
-                         QMessageBox::Critical, QMessageBox::Ok);
+        MessageBox::show(window(), QStringLiteral("Error"),
+                         LocalText(m_state.Language, msg::FileCannotBeSaved), QMessageBox::Critical,
+                         QMessageBox::Ok);
         cmdAddPath[ShaderTarget]->setFocus();
         return;
     }
@@ -398,7 +402,7 @@ void FoldersPage::cmdRemovePath_Click(int index)
     QListWidget* list = lstFolders[index];
     const int selected = list->currentRow();
     if (selected < 0 || !list->item(selected)->isSelected()) {
-        MessageBox::show(window(), QStringLiteral("Error"), LocalText(m_state.Language, 9),
+        MessageBox::show(window(), QStringLiteral("Error"), LocalText(m_state.Language, msg::SelectListItem),
                          QMessageBox::Critical, QMessageBox::Ok);
         list->setFocus();
         return;

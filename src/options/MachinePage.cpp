@@ -75,9 +75,9 @@ void MachinePage::Collect(ControlValueSet& values) const
 void MachinePage::ApplyCaptions()
 {
     const quint8 lang = m_state.Language;
-    m_frequencyCaption->setText(LocalText(lang, 147));
-    chkMulti->setText(LocalText(lang, 148));
-    m_multiThreadingHelp->setText(LocalText(lang, 149));
+    m_frequencyCaption->setText(LocalText(lang, msg::PowerPcFrequency));
+    chkMulti->setText(LocalText(lang, msg::MultiThreading));
+    m_multiThreadingHelp->setText(LocalText(lang, msg::MultiThreadingHelp));
 }
 
 void MachinePage::DisableNewerFeatures()

@@ -149,15 +149,15 @@ void VideoPage::ShowCustomResolution()
 void VideoPage::ApplyCaptions()
 {
     const quint8 lang = m_state.Language;
-    m_resolutionCaption->setText(LocalText(lang, 132));
-    chkCustRes->setText(LocalText(lang, 133));
-    chkFullscreen->setText(LocalText(lang, 134));
-    chkWidescreen->setText(LocalText(lang, 135));
-    chkThrottle->setText(LocalText(lang, 136));
-    chkFPS->setText(LocalText(lang, 137));
-    chkVsync->setText(LocalText(lang, 173));
-    tbxCustRes[0]->setAccessibleName(LocalText(lang, 252));
-    tbxCustRes[1]->setAccessibleName(LocalText(lang, 253));
+    m_resolutionCaption->setText(LocalText(lang, msg::ResolutionCaption));
+    chkCustRes->setText(LocalText(lang, msg::CustomResolution));
+    chkFullscreen->setText(LocalText(lang, msg::Fullscreen));
+    chkWidescreen->setText(LocalText(lang, msg::Widescreen));
+    chkThrottle->setText(LocalText(lang, msg::Throttle));
+    chkFPS->setText(LocalText(lang, msg::ShowFps));
+    chkVsync->setText(LocalText(lang, msg::Vsync));
+    tbxCustRes[0]->setAccessibleName(LocalText(lang, msg::CustomWidthName));
+    tbxCustRes[1]->setAccessibleName(LocalText(lang, msg::CustomHeightName));
 }
 
 void VideoPage::DisableNewerFeatures()

@@ -15,9 +15,9 @@ OptionsDialogFixture::OptionsDialogFixture(const QList<GameEntry>& games) : stat
     state.GameList.append(games);
 }
 
-Form2& OptionsDialogFixture::open(quint8 target)
+OptionsDialog& OptionsDialogFixture::open(quint8 target)
 {
-    dialog = std::make_unique<Form2>(state, target, &owner);
+    dialog = std::make_unique<OptionsDialog>(state, target, &owner);
     dialog->show();
     return *dialog;
 }

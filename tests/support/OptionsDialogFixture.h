@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/AppState.h"
-#include "options/Form2.h"
+#include "options/OptionsDialog.h"
 
 #include <QTemporaryDir>
 #include <QWidget>
@@ -16,12 +16,12 @@ struct OptionsDialogFixture {
     QTemporaryDir dir;
     AppState state;
     QWidget owner;
-    std::unique_ptr<Form2> dialog;
+    std::unique_ptr<OptionsDialog> dialog;
 
     explicit OptionsDialogFixture(const QList<GameEntry>& games);
 
     // Opens the dialog for target (a game's index or kGlobalTarget) and shows it.
-    Form2& open(quint8 target = kGlobalTarget);
+    OptionsDialog& open(quint8 target = kGlobalTarget);
 
     void setGlobal(const char* name, const QString& value);
     QString global(const char* name) const;

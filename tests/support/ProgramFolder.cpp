@@ -12,17 +12,17 @@ QString ProgramFolder::path(const QString& tail) const
     return dir.path() + QLatin1Char('/') + tail;
 }
 
-Form1& ProgramFolder::start()
+MainWindow& ProgramFolder::start()
 {
     construct();
     window->Form_Load();
     return *window;
 }
 
-Form1& ProgramFolder::construct()
+MainWindow& ProgramFolder::construct()
 {
     state.ProgramFolder = dir.path();
-    window = std::make_unique<Form1>(state);
+    window = std::make_unique<MainWindow>(state);
     window->EndProgram = [this] {
         ++ended;
         if (failWhenEnded)

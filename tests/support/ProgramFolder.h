@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "model/AppState.h"
 
 #include <QListWidget>
@@ -14,16 +14,16 @@ namespace qvx::test {
 struct ProgramFolder {
     QTemporaryDir dir;
     AppState state;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<MainWindow> window;
     int ended = 0;              // how often the window ended the program
     bool failWhenEnded = false; // an end of the program fails the test
 
     QString path(const QString& tail) const;
 
     // Builds the main window over the folder and runs its start-up.
-    Form1& start();
+    MainWindow& start();
     // Builds the main window over the folder without running its start-up.
-    Form1& construct();
+    MainWindow& construct();
 
     // Selects row of the game list; the list's click handler runs even for the current row.
     void select(int row);

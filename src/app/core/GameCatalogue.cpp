@@ -174,8 +174,8 @@ QString PlayStatsText(const AppState& state, const QString& romName)
         const int t = entry.Seconds.trimmed().toInt(&ok);
         seconds = ok && t >= 0 ? t : 0;
     }
-    return LocalText(state.Language, 5) + count + QStringLiteral("\r\n") + LocalText(state.Language, 6) +
-           ElapsedText(seconds);
+    return LocalText(state.Language, msg::PlayCountLabel) + count + QStringLiteral("\r\n") +
+           LocalText(state.Language, msg::PlayTimeLabel) + ElapsedText(seconds);
 }
 
 } // namespace qvx

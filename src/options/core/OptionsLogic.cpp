@@ -14,10 +14,10 @@ bool VersionBeforeFeatureGate(const QString& version)
 QString BalanceText(int position, quint8 language)
 {
     if (position < 0)
-        return QLatin1Char('+') + QString::number(-position) + LocalText(language, 10);
+        return QLatin1Char('+') + QString::number(-position) + LocalText(language, msg::PercentToRear);
     if (position > 0)
-        return QLatin1Char('+') + QString::number(position) + LocalText(language, 11);
-    return LocalText(language, 12);
+        return QLatin1Char('+') + QString::number(position) + LocalText(language, msg::PercentToFront);
+    return LocalText(language, msg::BalanceCentered);
 }
 
 QString ResolutionText(const Resolution& resolution)

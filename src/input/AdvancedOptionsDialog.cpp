@@ -1,4 +1,4 @@
-#include "input/frmFF.h"
+#include "input/AdvancedOptionsDialog.h"
 
 #include "settings/core/SettingsOps.h"
 
@@ -30,7 +30,7 @@ struct SliderDesign {
 };
 
 // barraD(0..10): caption, setting, range and starting value.
-constexpr std::array<SliderDesign, frmFF::kSliderCount> kSliders{{
+constexpr std::array<SliderDesign, AdvancedOptionsDialog::kSliderCount> kSliders{{
     {"Constant force:", "DirectInputConstForceMax", 0, 200, 100},
     {"Self centering:", "DirectInputSelfCenterMax", 0, 200, 100},
     {"Friction:", "DirectInputFrictionMax", 0, 200, 100},
@@ -140,7 +140,8 @@ int ValueAsInteger(const QString& text, int fallback)
 
 } // namespace
 
-frmFF::frmFF(AppState& state, OptionsSession& session, quint8 inputMethod, QWidget* owner)
+AdvancedOptionsDialog::AdvancedOptionsDialog(AppState& state, OptionsSession& session, quint8 inputMethod,
+                                             QWidget* owner)
     : QDialog(owner), m_state(state), m_session(session)
 {
     setObjectName(QStringLiteral("frmFF"));
@@ -151,7 +152,7 @@ frmFF::frmFF(AppState& state, OptionsSession& session, quint8 inputMethod, QWidg
     ConnectSignals();
 }
 
-QWidget* frmFF::CreateSliderBlock(int index, QWidget* parent)
+QWidget* AdvancedOptionsDialog::CreateSliderBlock(int index, QWidget* parent)
 {
     const SliderDesign& slider = kSliders[index];
     auto* block = new QWidget(parent);
@@ -200,7 +201,7 @@ QWidget* frmFF::CreateSliderBlock(int index, QWidget* parent)
     return block;
 }
 
-void frmFF::CreateLayout()
+void AdvancedOptionsDialog::CreateLayout()
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(10, 10, 10, 10);
@@ -308,7 +309,7 @@ void frmFF::CreateLayout()
     outer->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void frmFF::Form_Load()
+void AdvancedOptionsDialog::Form_Load()
 {
     frame[m_method]->setVisible(true);
     const int ff = m_method != 0 ? 1 : 0;
@@ -321,7 +322,7 @@ void frmFF::Form_Load()
         LoadSlider(i);
 }
 
-void frmFF::LoadSlider(int index)
+void AdvancedOptionsDialog::LoadSlider(int index)
 {
     const SliderDesign& slider = kSliders[index];
     const qint16 setting = FindSettingIndex(m_state, QString::fromLatin1(slider.Setting));
@@ -333,7 +334,7 @@ void frmFF::LoadSlider(int index)
     barraD_Change(index);
 }
 
-void frmFF::ConnectSignals()
+void AdvancedOptionsDialog::ConnectSignals()
 {
     for (int i = 0; i < 3; ++i) {
         connect(optADV[i], &QToolButton::toggled, this, [this, i](bool on) {
@@ -343,37 +344,37 @@ void frmFF::ConnectSignals()
     }
     for (int i = 0; i < kSliderCount; ++i)
         connect(barraD[i], &QSlider::valueChanged, this, [this, i](int) { barraD_Change(i); });
-    connect(cmdSave, &QPushButton::clicked, this, &frmFF::cmdSave_Click);
-    connect(btnCancel, &QPushButton::clicked, this, &frmFF::btnCancel_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &AdvancedOptionsDialog::cmdSave_Click);
+    connect(btnCancel, &QPushButton::clicked, this, &AdvancedOptionsDialog::btnCancel_Click);
 }
 
-void frmFF::optADV_Click(int index)
+void AdvancedOptionsDialog::optADV_Click(int index)
 {
     for (QFrame* panel : frame)
         panel->setVisible(false);
     frame[index == 0 ? m_method : index + 1]->setVisible(true);
 }
 
-void frmFF::barraD_Change(int index)
+void AdvancedOptionsDialog::barraD_Change(int index)
 {
     const QString number = QString::number(barraD[index]->value());
     // Sensitivity and decay speed are plain numbers, the others percentages.
     lblValue[index]->setText(index <= 8 ? number + QStringLiteral(" %") : number);
 }
 
-void frmFF::StorePending(const char* name, const QString& value)
+void AdvancedOptionsDialog::StorePending(const char* name, const QString& value)
 {
     const qint16 index = FindSettingIndex(m_state, QString::fromLatin1(name));
     if (index >= 0 && index < kGeneralCount)
         m_session.PendingValues[index] = value;
 }
 
-void frmFF::StoreSlider(int index)
+void AdvancedOptionsDialog::StoreSlider(int index)
 {
     StorePending(kSliders[index].Setting, QString::number(barraD[index]->value()));
 }
 
-void frmFF::cmdSave_Click()
+void AdvancedOptionsDialog::cmdSave_Click()
 {
     const int ff = m_method != 0 ? 1 : 0;
     StorePending(kForceFeedback, chkFF[ff]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -384,7 +385,7 @@ void frmFF::cmdSave_Click()
     accept();
 }
 
-void frmFF::btnCancel_Click()
+void AdvancedOptionsDialog::btnCancel_Click()
 {
     reject();
 }

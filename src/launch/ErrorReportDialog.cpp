@@ -1,4 +1,4 @@
-#include "launch/Form4.h"
+#include "launch/ErrorReportDialog.h"
 
 #include "text/core/MessageCatalog.h"
 
@@ -8,7 +8,7 @@
 
 namespace qvx {
 
-Form4::Form4(const QString& report, quint8 language, QWidget* owner)
+ErrorReportDialog::ErrorReportDialog(const QString& report, quint8 language, QWidget* owner)
     : QDialog(owner), m_report(report), m_language(language)
 {
     setObjectName(QStringLiteral("Form4"));
@@ -16,7 +16,7 @@ Form4::Form4(const QString& report, quint8 language, QWidget* owner)
     Form_Load();
 }
 
-void Form4::CreateLayout()
+void ErrorReportDialog::CreateLayout()
 {
     tbxError = new QPlainTextEdit(this);
     tbxError->setObjectName(QStringLiteral("tbxError"));
@@ -37,21 +37,21 @@ void Form4::CreateLayout()
     adjustSize();
 }
 
-void Form4::Form_Load()
+void ErrorReportDialog::Form_Load()
 {
-    setWindowTitle(LocalText(m_language, 150));
+    setWindowTitle(LocalText(m_language, msg::EmulatorError));
     // The report keeps CR LF line ends; the text box wants one line break per line.
     QString shown = m_report;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     tbxError->setPlainText(shown);
 }
 
-void Form4::keyPressEvent(QKeyEvent* event)
+void ErrorReportDialog::keyPressEvent(QKeyEvent* event)
 {
     Form_KeyPress(event);
 }
 
-void Form4::Form_KeyPress(QKeyEvent* event)
+void ErrorReportDialog::Form_KeyPress(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:

@@ -13,16 +13,16 @@ namespace qvx {
 
 // The input chooser: one keyboard, mouse or joystick input for a cell of the input grid.
 // choice() answers the chosen name after OK, "" when closed without OK.
-class frmInput2 : public QDialog {
+class InputChooserDialog : public QDialog {
     Q_OBJECT
   public:
-    frmInput2(AppState& state, QWidget* owner);
+    InputChooserDialog(AppState& state, QWidget* owner);
 
     const QString& choice() const { return m_choice; }
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
+    QLabel* m_keyboardCaption = nullptr;
+    QLabel* m_mouseCaption = nullptr;
+    QLabel* m_joystickCaption = nullptr;
     std::array<QComboBox*, 3> cmbHardN{};
     std::array<QComboBox*, 3> cmbInputs{};
     std::array<QPushButton*, 3> cmdOK{};

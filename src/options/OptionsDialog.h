@@ -25,11 +25,11 @@ class VideoPage;
 
 // The options dialog, for the global settings (target kGlobalTarget) or one game's (its index in
 // GameList). Each opening works on a session of its own.
-class Form2 : public QDialog {
+class OptionsDialog : public QDialog {
     Q_OBJECT
   public:
-    Form2(AppState& state, quint8 target, QWidget* mainWindow);
-    ~Form2() override;
+    OptionsDialog(AppState& state, quint8 target, QWidget* mainWindow);
+    ~OptionsDialog() override;
 
     // The result of this opening: true once Save stored the settings.
     bool settingsChanged() const { return m_settingsChanged; }

@@ -30,14 +30,14 @@ class QVBoxLayout;
 
 namespace qvx {
 
-class Form2;
+class OptionsDialog;
 struct StartupChoices;
 
 // The main window: game list, details panel, menus; lives for the whole run.
-class Form1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
-    explicit Form1(AppState& state);
+    explicit MainWindow(AppState& state);
 
     // Ends the program at once; tests replace it. Runs after any fatal message was closed.
     std::function<void()> EndProgram;
@@ -51,7 +51,7 @@ class Form1 : public QMainWindow {
     void Form_Load();
     void LoadConfiguration();
     void ShowStartupChoices(const StartupChoices& choices);
-    void ReloadConfigurationIfWanted(const Form2& dialog);
+    void ReloadConfigurationIfWanted(const OptionsDialog& dialog);
     void LoadGameCatalogue();
     void FillGameList();
     void ApplyCaptions();
@@ -90,7 +90,7 @@ class Form1 : public QMainWindow {
     QRadioButton* optGames[2] = {};
     QListWidget* lstGames = nullptr;
     QLabel* lblInfo = nullptr;
-    QLabel* Label1 = nullptr;
+    QLabel* m_countStrip = nullptr;
     QPushButton* cmdPlay = nullptr;
     QPushButton* cmdConfGame = nullptr;
     ElidedLabel* lblGameTitle = nullptr;

@@ -7,10 +7,10 @@ class QPlainTextEdit;
 namespace qvx {
 
 // The error window: shows the emulator's report. Esc closes it.
-class Form4 : public QDialog {
+class ErrorReportDialog : public QDialog {
     Q_OBJECT
   public:
-    Form4(const QString& report, quint8 language, QWidget* owner);
+    ErrorReportDialog(const QString& report, quint8 language, QWidget* owner);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -16,12 +16,12 @@ namespace qvx {
 
 // The gaming window: runs the game of its launch data while it is shown, with a clock.
 // It has no title bar; it is dragged by any free spot and closes itself when the game has ended.
-class frmGaming : public QDialog {
+class GamingWindow : public QDialog {
     Q_OBJECT
   public:
-    frmGaming(AppState& state, const LaunchData& launch, const QString& title, const QPixmap& icon,
-              QWidget* mainWindow);
-    ~frmGaming() override;
+    GamingWindow(AppState& state, const LaunchData& launch, const QString& title, const QPixmap& icon,
+                 QWidget* mainWindow);
+    ~GamingWindow() override;
 
     // How long the window stays after a normal end, in milliseconds (tests shorten it).
     void setCloseDelay(int milliseconds) { m_closeDelayMs = milliseconds; }
@@ -71,11 +71,11 @@ class frmGaming : public QDialog {
 
     QLabel* lblGameTitle = nullptr;
     QLabel* imgIcon = nullptr;
-    QLabel* Label1 = nullptr;
+    QLabel* m_timeCaption = nullptr;
     QLabel* lblTime = nullptr;
-    QLabel* Label2 = nullptr;
+    QLabel* m_keysCaption = nullptr;
     QLabel* lblInfo = nullptr;
-    QFrame* Shape1 = nullptr;
+    QFrame* m_keysFrame = nullptr;
 };
 
 } // namespace qvx

@@ -1,4 +1,4 @@
-#include "options/Form2.h"
+#include "options/OptionsDialog.h"
 
 #include "input/InputPage.h"
 #include "options/AudioPage.h"
@@ -41,7 +41,7 @@ const char* const kPageNames[5] = {"Audio", "Video", "Input", "Machine", "Folder
 
 } // namespace
 
-Form2::Form2(AppState& state, quint8 target, QWidget* mainWindow)
+OptionsDialog::OptionsDialog(AppState& state, quint8 target, QWidget* mainWindow)
     : QDialog(mainWindow), m_state(state), m_session{target, {}, {}, {}}, m_mainWindow(mainWindow)
 {
     InitOptionsResources();
@@ -59,11 +59,11 @@ Form2::Form2(AppState& state, quint8 target, QWidget* mainWindow)
         CenterOverMainWindow(*this, *m_mainWindow);
 }
 
-Form2::~Form2() = default;
+OptionsDialog::~OptionsDialog() = default;
 
 // ---------------------------------------------------------------- building
 
-void Form2::BuildFrame()
+void OptionsDialog::BuildFrame()
 {
     static const char* const kPictures[5] = {"audio", "video", "input", "machine", "folders"};
 
@@ -144,7 +144,7 @@ void Form2::BuildFrame()
     outer->addWidget(m_pages, 1);
 }
 
-void Form2::DescribeControls()
+void OptionsDialog::DescribeControls()
 {
     // Top row left to right, then the shown page from top to bottom. The input page keeps its own
     // order between the video and the machine page, so the chain is set in two runs around it.
@@ -162,7 +162,7 @@ void Form2::DescribeControls()
     chain(m_machine->TabChain() + m_folders->TabChain());
 }
 
-void Form2::ConnectSignals()
+void OptionsDialog::ConnectSignals()
 {
     for (int i = 0; i < 5; ++i)
         // toggled, not clicked: a screen reader's Toggle action checks the button without a click.
@@ -170,9 +170,9 @@ void Form2::ConnectSignals()
             if (on)
                 optOPT_Click(i);
         });
-    connect(cmdSave, &QPushButton::clicked, this, &Form2::cmdSave_Click);
-    connect(btnCancel, &QPushButton::clicked, this, &Form2::btnCancel_Click);
-    connect(lblGameDef, &LinkLabel::clicked, this, &Form2::lblGameDef_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &OptionsDialog::cmdSave_Click);
+    connect(btnCancel, &QPushButton::clicked, this, &OptionsDialog::btnCancel_Click);
+    connect(lblGameDef, &LinkLabel::clicked, this, &OptionsDialog::lblGameDef_Click);
 
     connect(m_folders, &FoldersPage::filePicking, this, [this](bool picking) {
         cmdSave->setEnabled(!picking);
@@ -184,7 +184,7 @@ void Form2::ConnectSignals()
 
 // ---------------------------------------------------------------- opening
 
-void Form2::Form_Load()
+void OptionsDialog::Form_Load()
 {
     // Entries the dialog does not show itself (force feedback, input tuning) start as the
     // target's own values, so Save never stores what an earlier opening or another game left.
@@ -198,7 +198,7 @@ void Form2::Form_Load()
     m_valuesAtOpen = ControlValues();
 }
 
-bool Form2::FillControls()
+bool OptionsDialog::FillControls()
 {
     // The input page's working copy: the global inputs and the Crosshairs value in force.
     for (int i = kFirstInput; i < kEntryCount; ++i)
@@ -228,7 +228,7 @@ bool Form2::FillControls()
     return filled;
 }
 
-void Form2::ApplyVersionGate()
+void OptionsDialog::ApplyVersionGate()
 {
     if (!VersionBeforeFeatureGate(m_state.EmulatorVersion))
         return;
@@ -236,15 +236,15 @@ void Form2::ApplyVersionGate()
         page->DisableNewerFeatures();
 }
 
-void Form2::ApplyGameMode()
+void OptionsDialog::ApplyGameMode()
 {
     if (m_session.Target == kGlobalTarget) {
-        setWindowTitle(LocalText(m_state.Language, 125));
+        setWindowTitle(LocalText(m_state.Language, msg::OptionsGlobalTitle));
         inputPage->selectInputMethod(m_state.Settings[1].InputMethod);
         return;
     }
     const GameEntry& game = m_state.GameList[m_session.Target];
-    setWindowTitle(LocalText(m_state.Language, 170) + game.Title);
+    setWindowTitle(LocalText(m_state.Language, msg::OptionsTitle) + game.Title);
     // Hidden from the row layout, the buttons after it close the gap.
     optOPT[2]->hide();
     m_folders->ShowGameLayout();
@@ -254,26 +254,26 @@ void Form2::ApplyGameMode()
         inputPage->selectInputMethod(m_state.Settings[section].InputMethod);
 }
 
-void Form2::ApplyOptionCaptions()
+void OptionsDialog::ApplyOptionCaptions()
 {
     const quint8 lang = m_state.Language;
     const auto text = [lang](int id) { return LocalText(lang, id); };
     for (int i = 0; i < 5; ++i)
-        optOPT[i]->setToolTip(text(119 + i));
-    cmdSave->setText(text(124));
-    btnCancel->setText(text(108));
+        optOPT[i]->setToolTip(text(msg::PageAudio + i));
+    cmdSave->setText(text(msg::SaveButton));
+    btnCancel->setText(text(msg::MenuExit));
     for (OptionsPage* page : Pages())
         page->ApplyCaptions();
     inputPage->ApplyCaptions();
-    lblGameDef->setText(text(171));
+    lblGameDef->setText(text(msg::RestoreOptions));
     // Names for screen readers in the dialog's language, for the page buttons; each page names its own.
     for (int i = 0; i < 5; ++i)
-        optOPT[i]->setAccessibleName(text(261).arg(text(119 + i)));
+        optOPT[i]->setAccessibleName(text(msg::PageName).arg(text(msg::PageAudio + i)));
 }
 
 // ---------------------------------------------------------------- change rules
 
-void Form2::optOPT_Click(int index)
+void OptionsDialog::optOPT_Click(int index)
 {
     optOPT[index]->setChecked(true);
     m_pages->setCurrentIndex(index);
@@ -281,12 +281,12 @@ void Form2::optOPT_Click(int index)
 
 // ---------------------------------------------------------------- closing
 
-QList<OptionsPage*> Form2::Pages() const
+QList<OptionsPage*> OptionsDialog::Pages() const
 {
     return {m_audio, m_video, m_machine, m_folders};
 }
 
-ControlValueSet Form2::ControlValues() const
+ControlValueSet OptionsDialog::ControlValues() const
 {
     ControlValueSet values;
     for (const OptionsPage* page : Pages())
@@ -295,7 +295,7 @@ ControlValueSet Form2::ControlValues() const
     return values;
 }
 
-void Form2::CollectPendingValues()
+void OptionsDialog::CollectPendingValues()
 {
     // A control that showed its setting gives its value; one that could not show it gives a value
     // only when the user changed it, so the stored value stays otherwise.
@@ -307,15 +307,15 @@ void Form2::CollectPendingValues()
     m_folders->StoreFolderLists();
 }
 
-bool Form2::ConfirmReplacingConfigFile()
+bool OptionsDialog::ConfirmReplacingConfigFile()
 {
     const quint8 lang = m_state.Language;
     const QString path = ConfigFilePath(m_state);
     if (ConfigFileChangedOnDisk(m_state)) {
         // Another launcher or program wrote the file: never overwrite its change unasked.
-        const auto answer =
-            MessageBox::show(this, QStringLiteral("Quorvantix UI"), LocalText(lang, 205).arg(path),
-                             QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        const auto answer = MessageBox::show(
+            this, QStringLiteral("Quorvantix UI"), LocalText(lang, msg::ConfigChangedElsewhere).arg(path),
+            QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::No) {
             m_reloadWanted = true;
             reject();
@@ -325,9 +325,9 @@ bool Form2::ConfirmReplacingConfigFile()
             return false;
     }
     if (!RetryConfigBackup(m_state)) {
-        const auto answer =
-            MessageBox::show(this, QStringLiteral("Quorvantix UI"), LocalText(lang, 204).arg(path),
-                             QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No);
+        const auto answer = MessageBox::show(this, QStringLiteral("Quorvantix UI"),
+                                             LocalText(lang, msg::NoBackupSaveAnyway).arg(path),
+                                             QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return false;
         m_state.ConfigBackupMissing = false; // the user chose to replace the file without one
@@ -335,20 +335,21 @@ bool Form2::ConfirmReplacingConfigFile()
     return true;
 }
 
-bool Form2::WriteSettingsFiles()
+bool OptionsDialog::WriteSettingsFiles()
 {
     FileWrite result = FileWrite::Failed;
     const bool written = WriteConfigFile(m_state, &result);
     SavePreferences(m_state);
     if (!written)
-        MessageBox::show(this, LocalText(m_state.Language, 2),
-                         LocalText(m_state.Language, result == FileWrite::Refused ? 202 : 200)
+        MessageBox::show(this, LocalText(m_state.Language, msg::ErrorTitle),
+                         LocalText(m_state.Language, result == FileWrite::Refused ? msg::ConfigNotRegularFile
+                                                                                  : msg::ConfigNotWritten)
                              .arg(ConfigFilePath(m_state)),
                          QMessageBox::Critical, QMessageBox::Ok);
     return written;
 }
 
-void Form2::cmdSave_Click()
+void OptionsDialog::cmdSave_Click()
 {
     CollectPendingValues();
     if (!ConfirmReplacingConfigFile())
@@ -356,8 +357,9 @@ void Form2::cmdSave_Click()
     const int inputMethod = inputPage->inputMethod();
     inputPage->SettleInputsForSave();
     if (StorePendingValues(m_state, m_session, inputMethod) < 0) {
-        MessageBox::show(this, LocalText(m_state.Language, 2), LocalText(m_state.Language, 201),
-                         QMessageBox::Critical, QMessageBox::Ok);
+        MessageBox::show(this, LocalText(m_state.Language, msg::ErrorTitle),
+                         LocalText(m_state.Language, msg::NoRoomForGame), QMessageBox::Critical,
+                         QMessageBox::Ok);
         return;
     }
     // A file that could not be written claims no success: the dialog stays open.
@@ -367,16 +369,16 @@ void Form2::cmdSave_Click()
     accept();
 }
 
-void Form2::btnCancel_Click()
+void OptionsDialog::btnCancel_Click()
 {
     reject();
 }
 
-void Form2::lblGameDef_Click()
+void OptionsDialog::lblGameDef_Click()
 {
-    const auto answer =
-        MessageBox::show(this, LocalText(m_state.Language, 14), LocalText(m_state.Language, 13),
-                         QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
+    const auto answer = MessageBox::show(this, LocalText(m_state.Language, msg::ConfirmationTitle),
+                                         LocalText(m_state.Language, msg::LoadDefaultsQuestion),
+                                         QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
     if (m_state.Settings.lastIndex() < 2)

@@ -16,11 +16,11 @@ namespace qvx {
 
 // Advanced options: force feedback of the chosen input system, keyboard and mouse tuning.
 // OK leaves the values in the session's PendingValues; the options dialog's Save stores them.
-class frmFF : public QDialog {
+class AdvancedOptionsDialog : public QDialog {
     Q_OBJECT
   public:
     // inputMethod: 0 DirectInput, 1 XInput, 2 RawInput; another value shows DirectInput's panel.
-    frmFF(AppState& state, OptionsSession& session, quint8 inputMethod, QWidget* owner);
+    AdvancedOptionsDialog(AppState& state, OptionsSession& session, quint8 inputMethod, QWidget* owner);
 
     // The input method whose force feedback the dialog shows, 0..2.
     quint8 inputMethod() const { return m_method; }
