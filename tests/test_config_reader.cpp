@@ -568,11 +568,11 @@ class ConfigReaderTest : public QObject {
             "XResolution = 800\r\n;romPATHS=/a*/b\r\n;SNAPpaths=/s\r\n;ICONpaths=/i1*/i2*/i3\r\n");
         AppState early = test::MakeState(dir.path());
         ReadFolderSlots(early);
-        QVERIFY(early.Settings[1].Entries[0].Value.isEmpty());
+        QVERIFY(early.Settings[1].Entries[setting::XResolution].Value.isEmpty());
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Config/Quorvantix.ini.bak"))));
         AppState loaded = test::MakeState(dir.path());
         LoadConfigFile(loaded);
-        QCOMPARE(loaded.Settings[1].Entries[0].Value, QStringLiteral("800"));
+        QCOMPARE(loaded.Settings[1].Entries[setting::XResolution].Value, QStringLiteral("800"));
         QCOMPARE(early.RomPaths, loaded.RomPaths);
         QCOMPARE(early.SnapPaths, loaded.SnapPaths);
         QCOMPARE(early.IconPaths, loaded.IconPaths);

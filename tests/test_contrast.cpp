@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "options/OptionsDialog.h"
 #include "platform/LinkLabel.h"
+#include "platform/TickSlider.h"
 #include "platform/core/Contrast.h"
 #include "support/TestSupport.h"
 
@@ -61,6 +62,11 @@ QStringList PoorContrast(const QWidget* window)
                     w, button->text(),
                     w->palette().color(QPalette::Active, framed ? QPalette::ButtonText : w->foregroundRole()),
                     BackgroundOf(w));
+        } else if (const auto* slider = qobject_cast<const TickSlider*>(w)) {
+            // Tick marks are graphics: they need 3:1 against the window.
+            if (slider->tickPosition() != QSlider::NoTicks &&
+                ContrastRatio(slider->tickColor(), BackgroundOf(w)) < 3.0)
+                poor << QStringLiteral("%1 tick marks").arg(w->objectName());
         } else if (const auto* list = qobject_cast<const QListWidget*>(w)) {
             for (int i = 0; i < list->count(); ++i)
                 measure(w, list->item(i)->text(), list->palette().color(QPalette::Active, QPalette::Text),
@@ -126,6 +132,9 @@ class ContrastTest : public QObject {
             QCOMPARE(PoorContrast(&options), QStringList());
         }
         QVERIFY(!options.findChildren<LinkLabel*>().isEmpty());
+        const auto* balance =
+            qobject_cast<TickSlider*>(options.findChild<QSlider*>(QStringLiteral("hslBalance")));
+        QVERIFY(balance && balance->tickPosition() != QSlider::NoTicks);
         OptionsDialog global(state, kGlobalTarget, &main);
         global.show();
         global.findChild<QToolButton*>(QStringLiteral("optOPT2"))->click();

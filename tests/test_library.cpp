@@ -206,6 +206,12 @@ class LibraryTest : public QObject {
         QTest::keyClicks(w.tbxSearch, "ECL");
         QCOMPARE(l.listed(), (QStringList{"Beta Éclat", "DELTA ECLIPSE", "Éclair Rally"}));
         QCOMPARE(w.lblInfo->text(), QStringLiteral(" 3") + LocalText(0, msg::GamesListed));
+        // Down and Up in the field walk the list.
+        QTest::keyClick(w.tbxSearch, Qt::Key_Down);
+        QCOMPARE(w.lstGames->currentItem()->text(), QStringLiteral("DELTA ECLIPSE"));
+        QTest::keyClick(w.tbxSearch, Qt::Key_Up);
+        QTest::keyClick(w.tbxSearch, Qt::Key_Up);
+        QCOMPARE(w.lstGames->currentItem()->text(), QStringLiteral("Beta Éclat"));
         // Only available: the search keeps applying.
         w.optGames[1]->click();
         QCOMPARE(l.listed(), (QStringList{"DELTA ECLIPSE", "Éclair Rally"}));

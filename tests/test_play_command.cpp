@@ -208,6 +208,8 @@ class PlayCommandTest : public QObject {
         QCOMPARE(folder.run({"--play", "vexbricks"}, "0.2").status, 0);
         QCOMPARE(ChildPlayLog("starvane"), QStringLiteral("1,3600"));
         QCOMPARE(ChildJournals(), QStringList());
+        QVERIFY(test::ReadFile(folder.dir.path() + "/Config/Quorvantix.ini")
+                    .contains(";GameTimeLog=starvane,1,3600\r\n"));
         // ...and only that start.
         QCOMPARE(folder.run({"--play", "vexbricks"}, "0.2").status, 0);
         QCOMPARE(ChildPlayLog("starvane"), QStringLiteral("1,3600"));

@@ -3,9 +3,11 @@
 #include "launch/core/RunJournal.h"
 #include "platform/core/ProcessInfo.h"
 #include "support/TestSupport.h"
+#include "text/core/MessageCatalog.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -30,6 +32,19 @@ qint64 EndedProcessId()
 void WriteJournalFile(const JournalEntry& entry)
 {
     test::WriteFile(JournalFolder() + QStringLiteral("/left-over.run"), JournalText(entry));
+}
+
+// One game, available, and an emulator whose game run lasts half a second.
+void WriteCatalogueAndEmulator(const QString& folder)
+{
+    test::WriteFile(folder + "/catalogue.txt",
+                    "Quorvantix: A Retro 3D-Era Arcade Emulator (Version 0.3a)\r\n\r\n"
+                    "ROM Set         Title\r\n-------         -----\r\nstarvane        Star Vane\r\n");
+    const QString script = folder + "/Quorvantix";
+    test::WriteFile(script,
+                    "#!/bin/sh\nif [ \"$1\" = -print-games ]; then cat catalogue.txt; else sleep 0.5; fi\n");
+    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    test::WriteFile(folder + "/roms/starvane.zip", "data");
 }
 
 QStringList Journals()
@@ -65,6 +80,33 @@ class RunJournalTest : public QObject {
         QByteArray cut = JournalText(entry);
         cut.replace("last=", "lost=");
         QVERIFY(!ParseJournalText(cut, read));
+    }
+
+    void journalIsRenewedAndEndsWithItsRun()
+    {
+        QTemporaryDir dir;
+        const AppState state = test::MakeState(dir.path());
+        const QDateTime start(QDate(2026, 12, 18), QTime(20, 0), Qt::UTC);
+        RunJournal journal;
+        QVERIFY(journal.begin(state, "starvane", start));
+        JournalEntry read;
+        QVERIFY(ParseJournalText(test::ReadFile(journal.path()), read));
+        QCOMPARE(read.Last, start);
+        QCOMPARE(read.Pid, CurrentProcessId());
+        journal.touch(start.addSecs(60));
+        QVERIFY(ParseJournalText(test::ReadFile(journal.path()), read));
+        QCOMPARE(read.Last, start.addSecs(60));
+        QVERIFY(journal.finish());
+        QCOMPARE(Journals(), QStringList());
+
+        // A run another start took over (it removed the journal and recorded the run) is not ours
+        // to record, and renewing it does not bring its journal back.
+        RunJournal taken;
+        QVERIFY(taken.begin(state, "starvane", start));
+        QVERIFY(QFile::remove(taken.path()));
+        taken.touch(start.addSecs(120));
+        QCOMPARE(Journals(), QStringList());
+        QVERIFY(!taken.finish());
     }
 
     void recoveryRecordsOnlyRunsWhoseLauncherIsGone_data()
@@ -114,17 +156,30 @@ class RunJournalTest : public QObject {
         QCOMPARE(state.PlayLog[0].Count, recorded ? QStringLiteral("1") : QString());
     }
 
+    void mainWindowRecordsARunLeftUnfinished()
+    {
+        QTemporaryDir dir;
+        WriteCatalogueAndEmulator(dir.path());
+        const QDateTime start(QDate(2026, 12, 18), QTime(18, 0), Qt::UTC);
+        WriteJournalFile(JournalEntry{QFileInfo(dir.path()).canonicalFilePath(), "starvane", start,
+                                      start.addSecs(1800), EndedProcessId(), MachineBootId()});
+        AppState state;
+        state.ProgramFolder = dir.path();
+        MainWindow window(state);
+        window.EndProgram = [] {};
+        window.Form_Load();
+        QCOMPARE(window.lstGames->currentItem()->text(), QStringLiteral("Star Vane"));
+        QCOMPARE(window.lblTP->text(),
+                 LocalText(0, msg::PlayCountLabel) + "1\n" + LocalText(0, msg::PlayTimeLabel) + "0:30:00");
+        QVERIFY(test::ReadFile(dir.path() + "/Config/Quorvantix.ini")
+                    .contains(";GameTimeLog=starvane,1,1800\r\n"));
+        QCOMPARE(Journals(), QStringList());
+    }
+
     void gameRunKeepsAJournalOnlyWhileItRuns()
     {
         QTemporaryDir dir;
-        test::WriteFile(dir.path() + "/catalogue.txt",
-                        "Quorvantix: A Retro 3D-Era Arcade Emulator (Version 0.3a)\r\n\r\n"
-                        "ROM Set         Title\r\n-------         -----\r\nstarvane        Star Vane\r\n");
-        const QString script = dir.path() + "/Quorvantix";
-        test::WriteFile(
-            script, "#!/bin/sh\nif [ \"$1\" = -print-games ]; then cat catalogue.txt; else sleep 0.5; fi\n");
-        QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
-        test::WriteFile(dir.path() + "/roms/starvane.zip", "data");
+        WriteCatalogueAndEmulator(dir.path());
         AppState state;
         state.ProgramFolder = dir.path();
         auto calls = std::make_shared<int>(0);

@@ -316,6 +316,12 @@ bool MainWindow::Form_KeyPress(QObject* watched, int key)
         endProgram();
         return true;
     }
+    // Up and Down in the search field walk the list, so a search ends in a choice without the mouse.
+    if (watched == tbxSearch && (key == Qt::Key_Up || key == Qt::Key_Down) && lstGames->count() > 0) {
+        const int row = lstGames->currentRow() + (key == Qt::Key_Up ? -1 : 1);
+        lstGames->setCurrentRow(qBound(0, row, lstGames->count() - 1));
+        return true;
+    }
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
     // A focused button takes Enter itself; elsewhere Enter presses PLAY!, the default button.
@@ -363,8 +369,12 @@ void MainWindow::LoadConfiguration()
 {
     ShowStartupChoices(LoadConfigFile(m_state));
     LoadLibraryChoices();
-    // Runs cut short by a crash or a power loss are recorded now, with what the file said before.
-    RecoverUnfinishedRuns(m_state);
+    // Runs cut short by a crash or a power loss are recorded now, with what the file said before,
+    // and reach the configuration file as any recorded run does.
+    if (RecoverUnfinishedRuns(m_state) > 0 && StorePlayLogInConfigFile(m_state) != FileWrite::Written)
+        MessageBox::show(this, LocalText(m_state.Language, msg::ErrorTitle),
+                         LocalText(m_state.Language, msg::PlayTimeNotWritten).arg(ConfigFilePath(m_state)),
+                         QMessageBox::Critical, QMessageBox::Ok);
     LoadGameCatalogue();
 }
 

@@ -1,6 +1,7 @@
 #include "options/OptionsPage.h"
 
 #include "options/core/OptionsLogic.h"
+#include "platform/TickSlider.h"
 #include "settings/core/SettingsOps.h"
 
 #include <QCheckBox>
@@ -80,7 +81,7 @@ bool OptionsPage::SetSliderFromSetting(QSlider* slider, const char* name) const
 
 QSlider* OptionsPage::MakeSlider(QWidget* parent, const QString& name, int min, int max, int value)
 {
-    auto* slider = new QSlider(Qt::Horizontal, parent);
+    auto* slider = new TickSlider(Qt::Horizontal, parent);
     slider->setObjectName(name);
     slider->setRange(min, max);
     slider->setSingleStep(1);

@@ -30,8 +30,9 @@ CatalogueOutcome LoadGameLibrary(AppState& state, bool readOnly)
         LoadConfigFile(state);
     }
     LoadPlayHistory(state.History);
-    if (!readOnly)
-        RecoverUnfinishedRuns(state);
+    // A failed write shows after the game, whose own run stores the play log again.
+    if (!readOnly && RecoverUnfinishedRuns(state) > 0)
+        StorePlayLogInConfigFile(state);
     const CatalogueResult result = RunGameCatalogue(state);
     if (result.outcome == CatalogueOutcome::Read)
         ScanRomFolders(state);

@@ -9,7 +9,7 @@ namespace qvx {
 QString LastGameLogPath()
 {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    // The base directory specification ignores a relative value.
+    // As for every XDG folder, a relative value does not count.
     if (!QDir::isAbsolutePath(state))
         state = QDir::homePath() + QStringLiteral("/.local/state");
     return QDir::cleanPath(state + QStringLiteral("/quorvantix-ui/last-game.log"));
