@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
             fuzz::Fail("error.log could be written", path);
     }
-    const std::optional<QString> fromFile = ReadErrorLog(folder.path());
+    const std::optional<QString> fromFile = ReadErrorLog(folder.path(), 0);
     FUZZ_CHECK(fromFile.has_value() == error, kept);
     FUZZ_CHECK(!QFile::exists(path), path);
     FUZZ_CHECK(!error || *fromFile == report, fromFile.value_or(QString()));

@@ -149,7 +149,7 @@ class ContrastTest : public QObject {
         QTest::mouseClick(global.findChild<QPushButton*>(QStringLiteral("cmdAddPath3")), Qt::LeftButton);
         auto* files = global.findChild<QListWidget*>(QStringLiteral("File1"));
         QVERIFY(files->isVisible());
-        // Red as the design has it; on a dark background it is lightened to read.
+        // The prompt stays pure red on light windows; on a dark background it is lightened to read.
         if (dark)
             QCOMPARE(PoorContrast(global.findChild<QListWidget*>(QStringLiteral("lstFolders3"))),
                      QStringList());

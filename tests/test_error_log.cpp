@@ -1,9 +1,15 @@
+#include "launch/ErrorReportDialog.h"
 #include "launch/core/ErrorLog.h"
+#include "support/FifoWatch.h"
 #include "support/TestSupport.h"
+#include "text/core/MessageCatalog.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTest>
 
 using namespace qvx;
@@ -70,6 +76,21 @@ class ErrorLogTest : public QObject {
                                                     << true << "\r\nFault\r\n";
         QTest::newRow("Windows-1252 text") << "error.log" << Header("\r\n") + "Fehler \xe4 Ger\xe4t\r\n"
                                            << true << QString::fromUtf8("Fehler \xc3\xa4 Ger\xc3\xa4t\r\n");
+        QTest::newRow("Windows-1252 only in the header")
+            << "error.log"
+            << QByteArray("Gr\xfc\xdf"
+                          "e\r\n") +
+                   Header("\r\n").mid(16) + "caf\xc3\xa9\r\n"
+            << true << QString::fromUtf8("caf\xc3\x83\xc2\xa9\r\n");
+        // The log is read 64 KB at a time: here the CR of a CR LF ends one read, its LF starts the next.
+        QTest::newRow("CR LF across two reads")
+            << "error.log" << QByteArray(65535, 'h') + "\r\n" + Header("\r\n").mid(16) + "Fault\r\n"
+            << true << "Fault\r\n";
+        QTest::newRow("normal end after a long report")
+            << "error.log"
+            << Header("\r\n") + QByteArray("line of a report\r\n").repeated(60000) +
+                   "Program terminated normally.\r\n"
+            << false << "";
     }
 
     void readsAndDeletesTheLog()
@@ -83,20 +104,37 @@ class ErrorLogTest : public QObject {
         const QString path = dir.filePath(fileName);
         test::WriteFile(path, bytes);
 
-        const std::optional<QString> report = ReadErrorLog(dir.path());
+        const std::optional<QString> report = ReadErrorLog(dir.path(), 0);
         QCOMPARE(report.has_value(), reportsError);
         QVERIFY(!QFile::exists(path));
         if (reportsError)
             QCOMPARE(*report, errorText);
+
+        // Read in steps of every small size, so that every byte once starts a step, the log
+        // reads as its bytes do at once.
+        QString whole;
+        const bool wholeError = ParseErrorLog(bytes, whole);
+        QCOMPARE(wholeError, reportsError);
+        const QList<qint64> steps =
+            bytes.size() > 256 * 1024 ? QList<qint64>{4093} : QList<qint64>{1, 2, 3, 5, 7};
+        for (const qint64 step : steps) {
+            QBuffer device(&bytes);
+            QVERIFY(device.open(QIODevice::ReadOnly));
+            QString report;
+            const ErrorLogReading reading = ReadErrorLog(device, 0, report, step);
+            QCOMPARE(reading, reportsError ? ErrorLogReading::Error : ErrorLogReading::NormalEnd);
+            if (reportsError)
+                QCOMPARE(report, whole);
+        }
     }
 
     void missingLogAnswersFalse()
     {
         QTemporaryDir dir;
-        QVERIFY(!ReadErrorLog(dir.path()));
+        QVERIFY(!ReadErrorLog(dir.path(), 0));
         // A folder of that name is no log and stays.
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("error.log")));
-        QVERIFY(!ReadErrorLog(dir.path()));
+        QVERIFY(!ReadErrorLog(dir.path(), 0));
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("error.log"))).isDir());
     }
 
@@ -109,7 +147,7 @@ class ErrorLogTest : public QObject {
         QFile probe(path);
         if (probe.open(QIODevice::ReadOnly))
             QSKIP("this user reads files without read permission");
-        QVERIFY(!ReadErrorLog(dir.path()));
+        QVERIFY(!ReadErrorLog(dir.path(), 0));
         QVERIFY(QFile::exists(path));
     }
 
@@ -118,7 +156,7 @@ class ErrorLogTest : public QObject {
         QTemporaryDir dir;
         test::WriteFile(dir.filePath(QStringLiteral("error.log")), Header("\r\n") + "Exact\r\n");
         test::WriteFile(dir.filePath(QStringLiteral("Error.LOG")), Header("\r\n") + "Other\r\n");
-        QCOMPARE(ReadErrorLog(dir.path()), std::optional<QString>(QStringLiteral("Exact\r\n")));
+        QCOMPARE(ReadErrorLog(dir.path(), 0), std::optional<QString>(QStringLiteral("Exact\r\n")));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("error.log"))));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Error.LOG"))));
     }
@@ -130,6 +168,99 @@ class ErrorLogTest : public QObject {
         QCOMPARE(report, QStringLiteral("unchanged"));
         QVERIFY(ParseErrorLog(Header("\r\n") + " \t tab stays \r\n", report));
         QCOMPARE(report, QStringLiteral("\t tab stays \r\n"));
+    }
+
+    // A log of 100 MB is read in part: the header skipped as it comes, at most 1 MB of whole report
+    // lines kept and a line saying that the report was cut; the marker counts wherever it is.
+    void hugeLogsAreReadInPart_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<bool>("reportsError");
+        QTest::newRow("100 MB report, marker at the end") << "marker at the end" << false;
+        QTest::newRow("100 MB report without marker") << "no marker" << true;
+        QTest::newRow("100 MB header line") << "long header" << true;
+        QTest::newRow("4 MB report without a line end") << "one line" << true;
+    }
+    void hugeLogsAreReadInPart()
+    {
+        QFETCH(QString, shape);
+        QFETCH(bool, reportsError);
+        QTemporaryDir dir;
+        AppState state = test::MakeState(dir.path());
+        state.Language = 1;
+        const QString path = dir.filePath(QStringLiteral("error.log"));
+        const QByteArray line = "Board 0x0040 lost sync, retrying\r\n"; // 35 bytes
+        const qsizetype lines = 100 * 1024 * 1024 / line.size();
+        QString expected;
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (shape == QLatin1String("long header")) {
+                file.write(QByteArray(100 * 1024 * 1024, 'h') + "\r\n" + Header("\r\n").mid(16) +
+                           "Fault\r\n");
+                expected = QStringLiteral("Fault\r\n");
+            } else if (shape == QLatin1String("one line")) {
+                // An "a" and then two-byte characters: the cut at 1 MB falls inside one.
+                file.write(Header("\r\n") + "a" + QByteArray("\xC3\xA9").repeated(2 * 1024 * 1024));
+                expected = QLatin1Char('a') + QString(QChar(0xE9)).repeated(kMaxReportBytes / 2 - 1) +
+                           QStringLiteral("\r\n") + LocalText(1, msg::ReportCutShort) +
+                           QStringLiteral("\r\n");
+            } else {
+                file.write(Header("\r\n"));
+                const QByteArray block = line.repeated(4096);
+                for (qsizetype i = 0; i < lines; i += 4096)
+                    file.write(block);
+                if (shape == QLatin1String("marker at the end"))
+                    file.write("Program terminated normally.\r\n");
+                const qsizetype keptLines = kMaxReportBytes / line.size();
+                expected = QString::fromLatin1(line).repeated(keptLines) + LocalText(1, msg::ReportCutShort) +
+                           QStringLiteral("\r\n");
+            }
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const std::optional<QString> report = ReadErrorLog(state.ProgramFolder, state.Language);
+        QCOMPARE(report.has_value(), reportsError);
+        qInfo("%s: read in %lld ms", qPrintable(shape), timer.elapsed());
+        QVERIFY(!QFile::exists(path));
+        if (reportsError)
+            QCOMPARE(*report, expected);
+    }
+
+    // The line that says a report was cut exists in every language.
+    void cutReportLineInEveryLanguage()
+    {
+        QStringList texts;
+        for (quint8 language = 0; language < 3; ++language) {
+            texts << LocalText(language, msg::ReportCutShort);
+            QVERIFY(texts.last().contains(QStringLiteral("1 MB")));
+        }
+        QVERIFY(texts[0] != texts[1] && texts[1] != texts[2] && texts[0] != texts[2]);
+    }
+
+    // An error.log that is a FIFO is never opened (it would block until a writer came) and stays.
+    void fifoLogIsNeverOpened()
+    {
+        QTemporaryDir dir;
+        AppState state = test::MakeState(dir.path());
+        test::FifoWatch fifo(dir.filePath(QStringLiteral("error.log")));
+        QVERIFY(fifo.created());
+        QVERIFY(!ReadErrorLog(state.ProgramFolder, state.Language));
+        QVERIFY(!fifo.wasOpened());
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("error.log"))));
+    }
+
+    // The error window shows a report of 1 MB with one line break per line.
+    void errorWindowShowsABigReport()
+    {
+        const QString report =
+            QStringLiteral("Board 0x0040 lost sync\r\n").repeated(40000) + QStringLiteral("end\rlast");
+        QElapsedTimer timer;
+        timer.start();
+        ErrorReportDialog window(report, 0, nullptr);
+        qInfo("a report of %lld characters shown in %lld ms", qint64(report.size()), timer.elapsed());
+        QCOMPARE(window.findChild<QPlainTextEdit*>(QStringLiteral("tbxError"))->toPlainText(),
+                 QStringLiteral("Board 0x0040 lost sync\n").repeated(40000) + QStringLiteral("end\nlast"));
     }
 };
 

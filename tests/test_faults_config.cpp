@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 using namespace qvx;
 
 namespace {
@@ -210,6 +213,35 @@ class FaultsConfigTest : public QObject {
         QVERIFY(QFile::remove(disk.path() + QStringLiteral("/filler")));
         QVERIFY(WriteConfigFile(state));
         QCOMPARE(test::ReadFile(ini), BuildConfigText(state).toUtf8());
+    }
+
+    // The rename that puts the new file in place fails (the file is a mount point, which no rename
+    // replaces): the write fails, the file keeps its bytes and no temporary file is left.
+    void failedRenameKeepsThePreviousFile()
+    {
+        if (::geteuid() != 0)
+            QSKIP("a bind mount over the file needs root");
+        QTemporaryDir dir;
+        const QString ini = dir.path() + QStringLiteral("/Config/Quorvantix.ini");
+        const QByteArray previous =
+            ";****\r\n" + kMarkerLine + "\r\n;****\r\n[ Global ]\r\nXResolution = 640\r\n";
+        test::WriteFile(ini, previous);
+        const QByteArray name = QFile::encodeName(ini);
+        if (::mount(name.constData(), name.constData(), nullptr, MS_BIND, nullptr) != 0)
+            QSKIP("bind-mounting the file over itself failed");
+        AppState state = test::MakeState(dir.path());
+        LoadConfigFile(state);
+        state.Settings[1].Entries[setting::XResolution].Value = QStringLiteral("1280");
+        FileWrite result = FileWrite::Written;
+        const bool written = WriteConfigFile(state, &result);
+        const QStringList entries =
+            QDir(dir.path() + QStringLiteral("/Config")).entryList(QDir::Files | QDir::Hidden);
+        const QByteArray after = test::ReadFile(ini);
+        ::umount2(name.constData(), MNT_DETACH);
+        QVERIFY(!written);
+        QCOMPARE(result, FileWrite::Failed);
+        QCOMPARE(after, previous);
+        QCOMPARE(entries, QStringList{QStringLiteral("Quorvantix.ini")});
     }
 
     // The start-up backup of a foreign file on a full disk: an old backup stays whole (never

@@ -2,8 +2,11 @@
 // emulator: FIFOs as pictures and as the error log, and a folder list entry longer than any path.
 #include "TestPaths.h"
 #include "app/MainWindow.h"
+#include "input/InputPage.h"
 #include "launch/GamingWindow.h"
 #include "launch/core/LaunchCommand.h"
+#include "options/OptionsDialog.h"
+#include "settings/core/SettingsOps.h"
 #include "support/FifoWatch.h"
 #include "support/ProgramFolder.h"
 #include "support/TestSupport.h"
@@ -11,11 +14,15 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QToolTip>
 #include <memory>
 
 using namespace qvx;
@@ -34,6 +41,25 @@ struct Launcher : test::ProgramFolder {
     }
     ~Launcher() { test::ClearStandInSettings(); }
 };
+
+// What a tool tip shows, read as Qt reads it.
+QString ShownText(const QString& toolTip)
+{
+    QTextDocument document;
+    document.setHtml(toolTip);
+    return document.toPlainText();
+}
+
+// Hovers the first item of list and answers the text its tool tip shows.
+QString FirstItemToolTip(QListWidget* list)
+{
+    QToolTip::hideText();
+    QWidget* viewport = list->viewport();
+    const QPoint at = list->visualItemRect(list->item(0)).center();
+    QHelpEvent hover(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &hover);
+    return QToolTip::isVisible() ? ShownText(QToolTip::text()) : QString();
+}
 
 } // namespace
 
@@ -113,6 +139,104 @@ class FaultsOddFilesTest : public QObject {
         QVERIFY(l.state.GameList[1].Available);
         QCOMPARE(int(l.state.GameList[1].FolderIndex), 2);
         QCOMPARE(test::ReadFile(l.path(QStringLiteral("Config/Quorvantix.ini"))), config);
+    }
+
+    // Relative folder entries mean folders below the program folder, whatever the launcher's
+    // current folder: for the scan, the pictures and the launch; the emulator gets the absolute
+    // path, so "-roms" can never read as an option. The file keeps the entries as written.
+    void relativeFolderEntries()
+    {
+        Launcher l;
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(QDir().mkpath(l.path(QStringLiteral("relsnaps"))));
+        QVERIFY(picture.save(l.path(QStringLiteral("relsnaps/red.jpg")), "JPG"));
+        test::WriteFile(l.path(QStringLiteral("relroms/red.zip")), "zip");
+        test::WriteFile(l.path(QStringLiteral("-roms/plain.zip")), "zip");
+        const QByteArray config = kMarker + ";ROMpaths=relroms*-roms\r\n;SNAPpaths=relsnaps\r\n";
+        test::WriteFile(l.path(QStringLiteral("Config/Quorvantix.ini")), config);
+        QVERIFY(QDir::currentPath() != l.dir.path());
+        const QString arguments = l.path(QStringLiteral("arguments.txt"));
+        qputenv("QVX_STANDIN_LOG_ARGS", QFile::encodeName(arguments));
+        qputenv("QVX_STANDIN_RUN_SECONDS", "0");
+        qputenv("QVX_STANDIN_NO_LOG", "1");
+
+        MainWindow& w = l.start();
+        QVERIFY(l.state.GameList[0].Available);
+        QCOMPARE(int(l.state.GameList[0].FolderIndex), 1);
+        QVERIFY(l.state.GameList[1].Available);
+        QCOMPARE(int(l.state.GameList[1].FolderIndex), 2);
+        w.lstGames->setCurrentRow(0);
+        QVERIFY(w.imgGames->pixmap().toImage() != w.imgDefault->pixmap().toImage());
+
+        const QString realFolder = QFileInfo(l.dir.path()).absoluteFilePath();
+        const LaunchData red = BuildLaunchInfo(l.state, 0);
+        QCOMPARE(red.CommandLine, QStringLiteral("Quorvantix \"relroms/red.zip\""));
+        QCOMPARE(red.Arguments, QStringList{realFolder + QStringLiteral("/relroms/red.zip")});
+
+        QFile::remove(arguments);
+        const LaunchData plain = BuildLaunchInfo(l.state, 1);
+        QCOMPARE(plain.CommandLine, QStringLiteral("Quorvantix \"-roms/plain.zip\""));
+        GamingWindow window(l.state, plain, QStringLiteral("B Plain Game"), QPixmap(), nullptr);
+        QSignalSpy closed(&window, &QDialog::finished);
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 20000);
+        const QList<QByteArray> logged = test::ReadFile(arguments).split('\n');
+        QVERIFY(logged.size() >= 2);
+        QCOMPARE(QString::fromUtf8(logged[0]), realFolder + QStringLiteral("/-roms/plain.zip"));
+        QCOMPARE(test::ReadFile(l.path(QStringLiteral("Config/Quorvantix.ini"))), config);
+    }
+
+    // Titles, folder and input names are shown as the text they are, never as rich text: the
+    // markup shows, and no local file is loaded.
+    void outsideTextIsPlainText()
+    {
+        Launcher l;
+        // Long enough to be cut on screen, so the label shows the whole title as its tool tip.
+        const QString title = QStringLiteral("<b>Bold</b> <img src=\"/tmp/no-such-picture.png\"> ") +
+                              QStringLiteral("and a very long subtitle").repeated(12);
+        qputenv("QVX_STANDIN_GAMES", "red|" + title.toUtf8() + ";plain|B Plain Game");
+        MainWindow& w = l.start();
+        w.lstGames->setCurrentRow(0);
+        QCOMPARE(w.lblGameTitle->text(), title);
+        QCOMPARE(w.lblGameTitle->toolTip(), title);
+        QToolTip::hideText();
+        QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), w.lblGameTitle->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w.lblGameTitle, &hover);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(ShownText(QToolTip::text()), title);
+        for (const QLabel* label : std::initializer_list<const QLabel*>{w.lblGameTitle, w.lblTP, w.lblInfo})
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        GamingWindow gaming(l.state, LaunchData{}, title, QPixmap(), nullptr);
+        const auto* gamingTitle = gaming.findChild<QLabel*>(QStringLiteral("lblGameTitle"));
+        QCOMPARE(gamingTitle->text(), title);
+        QCOMPARE(gamingTitle->textFormat(), Qt::PlainText);
+
+        // A folder in the options dialog, and an input name in the input grid.
+        const QString folder = QStringLiteral("/nowhere/<b>folder</b><img src=\"/tmp/x.png\">");
+        AppState state = test::MakeState(l.dir.path());
+        RestoreDefaultInputs(state);
+        state.EmulatorVersion = QStringLiteral("0.3a");
+        state.RomPaths[1] = folder;
+        QWidget owner;
+        OptionsDialog dialog(state, kGlobalTarget, &owner);
+        dialog.show();
+        dialog.findChild<QToolButton*>(QStringLiteral("optOPT4"))->click();
+        auto* folders = dialog.findChild<QListWidget*>(QStringLiteral("lstFolders0"));
+        QCOMPARE(folders->count(), 1);
+        folders->setCurrentRow(0);
+        QCOMPARE(folders->toolTip(), folder);
+        QCOMPARE(FirstItemToolTip(folders), folder);
+
+        OptionsSession session;
+        InputPage page(state, session, nullptr, nullptr);
+        page.show();
+        auto* cells = page.findChild<QListWidget*>(QStringLiteral("lstInput1"));
+        const QString input = QStringLiteral("<i>KEY</i>_A");
+        cells->addItem(input);
+        cells->item(0)->setToolTip(input);
+        QCOMPARE(FirstItemToolTip(cells), input);
+        QToolTip::hideText();
     }
 };
 

@@ -249,6 +249,11 @@ class LibraryTest : public QObject {
             QTest::keyClick(w.lstGames, Qt::Key_D, Qt::ControlModifier);
             l.select("Alpha Storm");
             w.mFavourite->trigger(); // the context menu's entry
+            // The key works from the search field too, where it would otherwise delete a letter.
+            w.tbxSearch->setFocus();
+            QTest::keyClick(w.tbxSearch, Qt::Key_D, Qt::ControlModifier);
+            QCOMPARE(w.mFavourite->text(), LocalText(0, msg::AddToFavourites));
+            QTest::keyClick(w.tbxSearch, Qt::Key_D, Qt::ControlModifier);
             QCOMPARE(w.mFavourite->text(), LocalText(0, msg::RemoveFromFavourites));
             QVERIFY(w.lstGames->currentItem()->icon().cacheKey() != w.lstGames->item(1)->icon().cacheKey());
             // The title stays the title: a star is a picture beside it.

@@ -11,8 +11,10 @@
 #include "options/OptionsDialog.h"
 #include "platform/ElidedLabel.h"
 #include "platform/MessageBox.h"
+#include "platform/PlainToolTips.h"
 #include "platform/WindowLook.h"
 #include "platform/WindowPlacement.h"
+#include "platform/core/RegularFile.h"
 #include "settings/core/ConfigFile.h"
 #include "settings/core/LibraryStore.h"
 #include "settings/core/Preferences.h"
@@ -25,6 +27,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -133,6 +136,7 @@ void MainWindow::CreateLayout()
     auto* strip = new QHBoxLayout(m_countStrip);
     strip->setContentsMargins(4, 2, 4, 2);
     lblInfo = Named(new QLabel(QStringLiteral(" 40 games listed"), m_countStrip), "lblInfo");
+    lblInfo->setTextFormat(Qt::PlainText);
     strip->addWidget(lblInfo);
     left->addWidget(m_countStrip);
     outer->addLayout(left, 1);
@@ -142,6 +146,7 @@ void MainWindow::CreateLayout()
     right->setSpacing(8);
     // At most two lines, so a long title never pushes the snapshot down.
     lblGameTitle = Named(new ElidedLabel(QStringLiteral("QUORVANTIX UI\u00AE"), 2, central), "lblGameTitle");
+    ShowToolTipsAsPlainText(lblGameTitle); // a long title is its own tool tip
     QFont titleFont = font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
@@ -173,6 +178,7 @@ void MainWindow::CreateLayout()
     imgIcon->setAlignment(Qt::AlignCenter);
     stats->addWidget(imgIcon);
     lblTP = Named(new QLabel(central), "lblTP");
+    lblTP->setTextFormat(Qt::PlainText);
     lblTP->setMinimumHeight(kIconBox);
     stats->addWidget(lblTP, 1);
     right->addLayout(stats);
@@ -401,9 +407,10 @@ MainWindow::EarlyListings MainWindow::ReadEarlyListings(const QString& programFo
     ReadFolderSlots(probe);
     EarlyListings early{FolderListingCache(kRomSuffix), FolderListingCache(kSnapshotSuffix),
                         FolderListingCache(kIconSuffix)};
-    FolderListingCache::prefetch({{&early.roms, SlotFolders(probe.RomPaths, kRomSuffix)},
-                                  {&early.snaps, SlotFolders(probe.SnapPaths, kSnapshotSuffix)},
-                                  {&early.icons, SlotFolders(probe.IconPaths, kIconSuffix)}});
+    FolderListingCache::prefetch(
+        {{&early.roms, SlotFolders(probe.Folders(probe.RomPaths), kRomSuffix)},
+         {&early.snaps, SlotFolders(probe.Folders(probe.SnapPaths), kSnapshotSuffix)},
+         {&early.icons, SlotFolders(probe.Folders(probe.IconPaths), kIconSuffix)}});
     return early;
 }
 
@@ -427,9 +434,9 @@ void MainWindow::LoadGameCatalogue()
         FolderListingCache romListings(kRomSuffix);
         std::future<void> reading =
             std::async(std::launch::async | std::launch::deferred,
-                       [this, &romListings, roms = SlotFolders(m_state.RomPaths, kRomSuffix),
-                        snaps = SlotFolders(m_state.SnapPaths, kSnapshotSuffix),
-                        icons = SlotFolders(m_state.IconPaths, kIconSuffix)] {
+                       [this, &romListings, roms = SlotFolders(m_state.Folders(m_state.RomPaths), kRomSuffix),
+                        snaps = SlotFolders(m_state.Folders(m_state.SnapPaths), kSnapshotSuffix),
+                        icons = SlotFolders(m_state.Folders(m_state.IconPaths), kIconSuffix)] {
                            if (m_earlyListings.valid()) {
                                EarlyListings early = m_earlyListings.get();
                                romListings = std::move(early.roms);
@@ -442,7 +449,7 @@ void MainWindow::LoadGameCatalogue()
                            FolderListingCache::prefetch(
                                {{&romListings, roms}, {&m_snapListings, snaps}, {&m_iconListings, icons}});
                        });
-        result = RunGameCatalogue(m_state);
+        result = RunGameCatalogue(m_state, CatalogueTimeLimitMs);
         reading.wait();
         if (result.outcome == CatalogueOutcome::Read)
             ScanRomFolders(m_state, romListings);
@@ -599,8 +606,8 @@ void MainWindow::FitSnapshot()
 void MainWindow::ShowSnapshot(int game)
 {
     m_snapListings.dropChanged();
-    const QString path =
-        FindGameFile(m_state.SnapPaths, m_state.GameList[game].RomName, kSnapshotSuffix, m_snapListings);
+    const QString path = FindGameFile(m_state.Folders(m_state.SnapPaths), m_state.GameList[game].RomName,
+                                      kSnapshotSuffix, m_snapListings);
     if (path.isEmpty()) {
         imgGames->setPixmap(imgDefault->pixmap());
         return;
@@ -609,9 +616,13 @@ void MainWindow::ShowSnapshot(int game)
     SnapshotKey key{path, imgGames->size(), info.lastModified(), info.size()};
     if (key != m_snapshotKey) {
         // Decoded at the size shown, so a large snapshot costs no more than a small one.
-        QImageReader reader(path);
-        reader.setScaledSize(key.size);
-        m_snapshot = QPixmap::fromImage(reader.read());
+        m_snapshot = QPixmap();
+        QFile file;
+        if (OpenRegularFile(file, path)) {
+            QImageReader reader(&file);
+            reader.setScaledSize(key.size);
+            m_snapshot = QPixmap::fromImage(reader.read());
+        }
         m_snapshotKey = std::move(key);
     }
     // A damaged picture shows the default rather than the previous game's snapshot.
@@ -621,11 +632,12 @@ void MainWindow::ShowSnapshot(int game)
 void MainWindow::ShowGameIcon(int game)
 {
     m_iconListings.dropChanged();
-    const QString path =
-        FindGameFile(m_state.IconPaths, m_state.GameList[game].RomName, kIconSuffix, m_iconListings);
+    const QString path = FindGameFile(m_state.Folders(m_state.IconPaths), m_state.GameList[game].RomName,
+                                      kIconSuffix, m_iconListings);
     QImage picture;
-    if (!path.isEmpty())
-        picture = QImageReader(path).read();
+    QFile file;
+    if (!path.isEmpty() && OpenRegularFile(file, path))
+        picture = QImageReader(&file).read();
     if (picture.isNull()) {
         imgIcon->setPixmap(windowIconPixmap());
         return;

@@ -42,6 +42,8 @@ class MainWindow : public QMainWindow {
     // Ends the program at once; tests replace it. Runs after any fatal message was closed.
     std::function<void()> EndProgram;
     bool hasEnded() const { return m_ended; }
+    // How long the catalogue run may take before the emulator counts as broken.
+    int CatalogueTimeLimitMs = kCatalogueTimeLimitMs;
     // Tells the caller, before the message box, why the start fails; prints on standard error unless
     // tests replace it. The line names the program folder.
     std::function<void(const QString& line)> ReportStartFailure;

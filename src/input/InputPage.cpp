@@ -7,6 +7,7 @@
 #include "platform/IndexedName.h"
 #include "platform/LinkLabel.h"
 #include "platform/MessageBox.h"
+#include "platform/PlainToolTips.h"
 #include "platform/WindowPlacement.h"
 #include "settings/core/SettingsOps.h"
 #include "text/core/MessageCatalog.h"
@@ -94,6 +95,7 @@ void InputPage::CreateLayout()
 
         lstInput[i] = new QListWidget(this);
         lstInput[i]->setObjectName(IndexedName("lstInput", i));
+        ShowToolTipsAsPlainText(lstInput[i]);
         lstInput[i]->setSortingEnabled(false);
         lstInput[i]->setSelectionMode(QAbstractItemView::SingleSelection);
         lstInput[i]->setEditTriggers(QAbstractItemView::NoEditTriggers);

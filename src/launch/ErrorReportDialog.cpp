@@ -1,5 +1,6 @@
 #include "launch/ErrorReportDialog.h"
 
+#include "platform/core/TextCodec.h"
 #include "text/core/MessageCatalog.h"
 
 #include <QKeyEvent>
@@ -41,9 +42,7 @@ void ErrorReportDialog::Form_Load()
 {
     setWindowTitle(LocalText(m_language, msg::EmulatorError));
     // The report keeps CR LF line ends; the text box wants one line break per line.
-    QString shown = m_report;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    tbxError->setPlainText(shown);
+    tbxError->setPlainText(ToLineFeeds(m_report));
 }
 
 void ErrorReportDialog::keyPressEvent(QKeyEvent* event)

@@ -73,6 +73,7 @@ void GamingWindow::CreateLayout()
 
     lblGameTitle = new QLabel(border);
     lblGameTitle->setObjectName(QStringLiteral("lblGameTitle"));
+    lblGameTitle->setTextFormat(Qt::PlainText); // the title comes from the emulator: never rich text
     QFont titleFont = lblGameTitle->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
@@ -168,8 +169,10 @@ void GamingWindow::StartEmulator()
     m_process.setProgram(info.Program);
     m_process.setArguments(info.Arguments);
     m_process.setWorkingDirectory(m_state.ProgramFolder);
-    // The emulator's output goes straight to a file, so no pipe can fill up, and the user can read
-    // what the last game printed.
+    // Nothing is written to the emulator: an empty input that ends at once, so it never waits for
+    // the launcher. Its output goes straight to a file, so no pipe can fill up, and the user can
+    // read what the last game printed.
+    m_process.setStandardInputFile(QProcess::nullDevice());
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(PrepareLastGameLog());
     m_process.start(QIODevice::NotOpen);
@@ -219,7 +222,7 @@ void GamingWindow::EndGameRun(bool started)
         accept();
         return;
     }
-    if (const std::optional<QString> text = ReadErrorLog(m_state.ProgramFolder)) {
+    if (const std::optional<QString> text = ReadErrorLog(m_state.ProgramFolder, m_state.Language)) {
         ErrorReportDialog report(*text, m_state.Language, this);
         CenterOverMainWindow(report, m_mainWindow ? *m_mainWindow : *this);
         report.exec();

@@ -2,11 +2,28 @@
 
 #include "platform/core/FileLookup.h"
 
+#include <QDir>
+
 namespace qvx {
 
 QString AppState::Path(const QString& tail) const
 {
     return JoinFolderAndFile(ProgramFolder, tail);
+}
+
+QString AppState::Folder(const QString& entry) const
+{
+    if (entry.isEmpty() || QDir::isAbsolutePath(entry))
+        return entry;
+    return Path(entry);
+}
+
+FolderSlots AppState::Folders(const FolderSlots& entries) const
+{
+    FolderSlots folders;
+    for (int i = 0; i < kFolderSlots; ++i)
+        folders[i] = Folder(entries[i]);
+    return folders;
 }
 
 void FillResolutionTable(AppState& state)

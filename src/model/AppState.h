@@ -84,6 +84,11 @@ struct AppState {
     QDateTime Now() const { return Clock ? Clock() : QDateTime::currentDateTime(); }
 
     QString Path(const QString& tail) const; // ProgramFolder + "/" + tail
+    // A folder list entry as the launcher and the emulator use it: an absolute entry as it is, a
+    // relative one below the program folder (not the launcher's current folder), so the scan, the
+    // pictures and the launch all mean the same folder. Empty stays empty.
+    QString Folder(const QString& entry) const;
+    FolderSlots Folders(const FolderSlots& entries) const;
 };
 
 // The resolutions offered by the options dialog.

@@ -4,6 +4,7 @@
 #include "platform/HiddenNameLabel.h"
 #include "platform/IndexedName.h"
 #include "platform/MessageBox.h"
+#include "platform/PlainToolTips.h"
 #include "platform/core/FileLookup.h"
 #include "settings/core/StorableValues.h"
 #include "text/core/MessageCatalog.h"
@@ -111,6 +112,7 @@ void FoldersPage::CreateLayout()
         m_listCaptions[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
         lstFolders[i] = new QListWidget(page);
         lstFolders[i]->setObjectName(IndexedName("lstFolders", i));
+        ShowToolTipsAsPlainText(lstFolders[i]);
         lstFolders[i]->setTextElideMode(Qt::ElideMiddle);
         lstFolders[i]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         const int lines = i < 3 ? 3 : 1;

@@ -15,6 +15,7 @@ QMessageBox::StandardButton MessageBox::show(QWidget* parent, const QString& tit
         return answer;
     }
     QMessageBox box(icon, title, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText); // texts may name files and folders from outside
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -43,8 +43,41 @@ void WriteStdout(const QByteArray& bytes)
     std::fflush(stdout);
 }
 
+// Sleeps for the number of seconds a setting gives, if any.
+void SleepFor(const StandinSettings& settings, const QString& name)
+{
+    bool ok = false;
+    const double seconds = settings.value(name).trimmed().toDouble(&ok);
+    if (ok && seconds > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(qint64(seconds * 1000)));
+}
+
+// READ_STDIN: reads standard input to its end first, as a program waiting for an answer does.
+void ReadStandardInputIfAsked(const StandinSettings& settings)
+{
+    if (!settings.flag(QStringLiteral("read_stdin")))
+        return;
+    char buffer[4096];
+    while (std::fread(buffer, 1, sizeof buffer, stdin) > 0) {
+    }
+}
+
+// PID_FILE: the process id, so a caller can check that the process was ended.
+void WritePidFile(const StandinSettings& settings)
+{
+    const QString path = settings.value(QStringLiteral("pid_file"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(QByteArray::number(QCoreApplication::applicationPid()));
+}
+
 int RunCatalogue(const StandinSettings& settings, int exitCode)
 {
+    ReadStandardInputIfAsked(settings);
+    // CATALOGUE_SECONDS: an emulator that takes that long (or, with a large value, never answers).
+    SleepFor(settings, QStringLiteral("catalogue_seconds"));
     const QString outputFile = settings.value(QStringLiteral("output_file"));
     if (!outputFile.isEmpty()) {
         QFile file(outputFile);
@@ -62,6 +95,7 @@ int RunCatalogue(const StandinSettings& settings, int exitCode)
 int RunGame(int argc, char** argv, const StandinSettings& settings, const QStringList& arguments,
             int exitCode)
 {
+    ReadStandardInputIfAsked(settings);
     const QDateTime started = QDateTime::currentDateTime();
     const GameRequest request = ParseGameArguments(arguments);
     if (request.RomPath.isEmpty()) {
@@ -107,6 +141,7 @@ int main(int argc, char** argv)
         arguments.append(QString::fromLocal8Bit(argv[i]));
 
     LogArguments(settings, arguments);
+    WritePidFile(settings);
     if (settings.flag(QStringLiteral("crash")))
         CrashNow();
     const int exitCode = int(settings.number(QStringLiteral("exit_code"), 0));

@@ -23,6 +23,10 @@ QString StartFailureText(CatalogueOutcome outcome, const QString& programFolder)
     case CatalogueOutcome::UnusableOutput:
         return QStringLiteral("QuorvantixUI: the emulator in %1 did not list its games as expected")
             .arg(folder);
+    case CatalogueOutcome::NoAnswer:
+        return QStringLiteral("QuorvantixUI: the emulator in %1 did not list its games within %2 seconds")
+            .arg(folder)
+            .arg(kCatalogueTimeLimitMs / 1000);
     case CatalogueOutcome::Read:
         break;
     }

@@ -5,8 +5,10 @@
 #include "platform/core/TextCodec.h"
 #include "text/core/MessageCatalog.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTextBoundaryFinder>
 
 namespace qvx {
 
@@ -21,23 +23,83 @@ bool HasLineEnd(const QString& text)
     return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
 }
 
+// The title without surrounding blanks, cut to kMaxTitleLength characters at a character boundary.
+QString BoundedTitle(QStringView text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && text[start] == QLatin1Char(' '))
+        ++start;
+    text = text.mid(start);
+    if (text.size() > kMaxTitleLength) {
+        // A little context after the cut is enough to tell whether it splits a character.
+        const QString head = text.left(kMaxTitleLength + 32).toString();
+        QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, head);
+        boundaries.setPosition(int(kMaxTitleLength));
+        const qsizetype cut =
+            boundaries.isAtBoundary() ? kMaxTitleLength : qMax(0, boundaries.toPreviousBoundary());
+        text = text.left(cut);
+    }
+    return TrimSpaces(text.toString());
+}
+
 } // namespace
 
-QString ShellExecuteCapture(const QString& program, const QStringList& arguments,
-                            const QString& workingFolder)
+CapturedOutput CaptureOutput(const QString& program, const QStringList& arguments,
+                             const QString& workingFolder, int timeLimitMs, qsizetype maxBytes)
 {
+    CapturedOutput result;
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
     process.setWorkingDirectory(workingFolder);
+    // Nothing is ever written to the emulator: a program that reads its input sees its end at once.
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
     process.start(QIODevice::ReadOnly);
-    if (!process.waitForStarted(-1))
-        return {};
-    // waitForFinished drains the pipe into QProcess's buffer while it waits, so the child never blocks.
-    process.waitForFinished(-1);
-    return DecodeText(process.readAllStandardOutput());
+    if (!process.waitForStarted(qMax(1, timeLimitMs)))
+        return result;
+    result.started = true;
+    bool cut = false;
+    const auto take = [&] {
+        // Drained whatever its size, so the child never blocks on a full pipe; kept up to maxBytes.
+        const QByteArray chunk = process.readAllStandardOutput();
+        const qsizetype room = maxBytes - result.bytes.size();
+        if (chunk.size() > room) {
+            result.bytes.append(chunk.constData(), room);
+            cut = true;
+        } else {
+            result.bytes += chunk;
+        }
+    };
+    while (process.state() != QProcess::NotRunning) {
+        const qint64 left = timeLimitMs - clock.elapsed();
+        if (left <= 0) {
+            process.kill();
+            process.waitForFinished(5000);
+            result.timedOut = true;
+            result.bytes.clear();
+            return result;
+        }
+        if (!process.waitForReadyRead(int(left)) && process.state() != QProcess::NotRunning)
+            process.waitForFinished(int(qMax<qint64>(1, timeLimitMs - clock.elapsed())));
+        take();
+    }
+    take();
+    if (cut) {
+        // The line that was cut is absent, as is everything after it.
+        const qsizetype lastEnd = qMax(result.bytes.lastIndexOf('\n'), result.bytes.lastIndexOf('\r'));
+        if (lastEnd >= 0)
+            result.bytes.truncate(lastEnd + 1);
+    }
+    return result;
+}
+
+QString ShellExecuteCapture(const QString& program, const QStringList& arguments,
+                            const QString& workingFolder, int timeLimitMs)
+{
+    return DecodeTextByLine(CaptureOutput(program, arguments, workingFolder, timeLimitMs).bytes);
 }
 
 CatalogueLine ParseCatalogueLine(AppState& state, const QString& line)
@@ -59,7 +121,7 @@ CatalogueLine ParseCatalogueLine(AppState& state, const QString& line)
         return CatalogueLine::Ignored;
     GameEntry entry;
     entry.RomName = TrimSpaces(line.left(kRomColumns));
-    entry.Title = TrimSpaces(line.mid(kRomColumns - 1));
+    entry.Title = BoundedTitle(QStringView(line).mid(kRomColumns - 1));
     state.GameList.append(entry);
     return CatalogueLine::Game;
 }
@@ -71,13 +133,28 @@ CatalogueParse ParseCatalogueText(AppState& state, const QString& text)
     result.usable = HasLineEnd(text);
     if (!result.usable)
         return result;
-    for (const QString& line : SplitLines(text))
-        if (ParseCatalogueLine(state, TrimSpaces(line)) == CatalogueLine::Banner)
+    // Line by line, without a list of all lines: the output may be tens of megabytes.
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n'))
+            ++end;
+        if (ParseCatalogueLine(state, TrimSpaces(text.mid(start, end - start))) == CatalogueLine::Banner)
             result.bannerSeen = true;
+        if (end + 1 < n && text[end] == QLatin1Char('\r') && text[end + 1] == QLatin1Char('\n'))
+            ++end;
+        start = end + 1;
+    }
     return result;
 }
 
-CatalogueResult RunGameCatalogue(AppState& state)
+CatalogueParse ParseCatalogueOutput(AppState& state, const QByteArray& bytes)
+{
+    return ParseCatalogueText(state, DecodeTextByLine(bytes));
+}
+
+CatalogueResult RunGameCatalogue(AppState& state, int timeLimitMs)
 {
     CatalogueResult result;
     const QString emulator = FindEmulator(state.ProgramFolder);
@@ -85,9 +162,13 @@ CatalogueResult RunGameCatalogue(AppState& state)
         result.outcome = CatalogueOutcome::EmulatorMissing;
         return result;
     }
-    const QString output =
-        ShellExecuteCapture(emulator, {QStringLiteral("-print-games")}, state.ProgramFolder);
-    const CatalogueParse parse = ParseCatalogueText(state, output);
+    const CapturedOutput output =
+        CaptureOutput(emulator, {QStringLiteral("-print-games")}, state.ProgramFolder, timeLimitMs);
+    if (output.timedOut) {
+        result.outcome = CatalogueOutcome::NoAnswer;
+        return result;
+    }
+    const CatalogueParse parse = ParseCatalogueOutput(state, output.bytes);
     if (!parse.usable) {
         result.outcome = CatalogueOutcome::UnusableOutput;
         return result;
@@ -136,19 +217,20 @@ void ScanRomFolders(AppState& state)
     // One listing per folder for the whole scan, whatever the number of games, holding the
     // archives' names only and dropped after it.
     FolderListingCache cache(kRomSuffix);
-    ReadRomFolders(state.RomPaths, cache);
+    ReadRomFolders(state.Folders(state.RomPaths), cache);
     ScanRomFolders(state, cache);
 }
 
 void ScanRomFolders(AppState& state, FolderListingCache& cache)
 {
+    const FolderSlots romFolders = state.Folders(state.RomPaths);
     for (GameEntry& game : state.GameList) {
         game.Available = false;
         game.FolderIndex = 0;
         for (int j = 0; j < kSearchedSlots; ++j) {
-            if (state.RomPaths[j].isEmpty())
+            if (romFolders[j].isEmpty())
                 break;
-            QString path = RomArchivePath(state.RomPaths[j], game.RomName);
+            QString path = RomArchivePath(romFolders[j], game.RomName);
             if (FileExists(path, &cache)) {
                 game.Available = true;
                 game.FolderIndex = static_cast<quint8>(j);

@@ -9,10 +9,30 @@
 
 namespace qvx {
 
-// Runs program with arguments in workingFolder and returns its whole standard output, decoded;
-// standard error is discarded. Empty when the program cannot be started.
+// No working emulator takes this long to print its catalogue.
+constexpr int kCatalogueTimeLimitMs = 30000;
+// Far more than any catalogue of 254 games; the output beyond it is left unread.
+constexpr qsizetype kMaxCatalogueBytes = 64 * 1024 * 1024;
+// Titles are cut to this many characters (at a character boundary): a longer one is no title.
+constexpr qsizetype kMaxTitleLength = 1000;
+
+struct CapturedOutput {
+    QByteArray bytes;      // at most maxBytes, cut after the last line end when there was more
+    bool started = false;  // the program could be started
+    bool timedOut = false; // it had not ended within the time limit and was ended
+};
+
+// Runs program with arguments in workingFolder, its standard input empty and closed, and
+// collects its standard output (standard error is discarded) until it ends. A program that has
+// not ended within timeLimitMs is killed; output beyond maxBytes is drained and dropped.
+CapturedOutput CaptureOutput(const QString& program, const QStringList& arguments,
+                             const QString& workingFolder, int timeLimitMs = kCatalogueTimeLimitMs,
+                             qsizetype maxBytes = kMaxCatalogueBytes);
+
+// CaptureOutput's bytes, each line decoded on its own; empty when the program could not be
+// started or did not end in time.
 QString ShellExecuteCapture(const QString& program, const QStringList& arguments,
-                            const QString& workingFolder);
+                            const QString& workingFolder, int timeLimitMs = kCatalogueTimeLimitMs);
 
 enum class CatalogueLine { Ignored, Banner, Divider, Game };
 
@@ -26,8 +46,11 @@ struct CatalogueParse {
 
 // Reads the whole catalogue output into state; nothing is read from unusable output.
 CatalogueParse ParseCatalogueText(AppState& state, const QString& text);
+// The same from the output's bytes, each line decoded on its own (UTF-8 when it is valid UTF-8,
+// else Windows-1252), so one stray byte does not change how every other line reads.
+CatalogueParse ParseCatalogueOutput(AppState& state, const QByteArray& bytes);
 
-enum class CatalogueOutcome { Read, EmulatorMissing, UnusableOutput };
+enum class CatalogueOutcome { Read, EmulatorMissing, UnusableOutput, NoAnswer };
 
 struct CatalogueResult {
     CatalogueOutcome outcome = CatalogueOutcome::Read;
@@ -35,8 +58,9 @@ struct CatalogueResult {
 };
 
 // Runs the emulator with -print-games in the program folder, reads its catalogue into state and
-// deletes the error.log the run may have left.
-CatalogueResult RunGameCatalogue(AppState& state);
+// deletes the error.log the run may have left. An emulator that has not ended within timeLimitMs
+// is ended, and nothing is read (NoAnswer).
+CatalogueResult RunGameCatalogue(AppState& state, int timeLimitMs = kCatalogueTimeLimitMs);
 
 // Sets Available and FolderIndex of every game from the ROM folder slots 0..3.
 void ScanRomFolders(AppState& state);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <optional>
 
@@ -11,8 +12,22 @@ namespace qvx {
 // otherwise sets report to the kept text without leading and trailing blanks and answers true.
 bool ParseErrorLog(const QByteArray& bytes, QString& report);
 
-// Reads and deletes error.log in the program folder (any letter case). Answers the report when
-// it reports an error, nothing otherwise. A log that cannot be read answers nothing and stays.
-std::optional<QString> ReadErrorLog(const QString& programFolder);
+// At most this much of the report after the header lines is shown; the rest is left out.
+constexpr qsizetype kMaxReportBytes = 1024 * 1024;
+
+enum class ErrorLogReading { Unreadable, NormalEnd, Error };
+
+// Reads an error log from device as ParseErrorLog reads its bytes, in bounded memory and linear
+// time: the header lines are skipped as they come, and of a report longer than kMaxReportBytes
+// only the first whole lines within that size are kept, followed by a line in language saying so;
+// the marker still counts wherever it stands.
+// It reads chunkBytes at a time.
+ErrorLogReading ReadErrorLog(QIODevice& device, quint8 language, QString& report,
+                             qint64 chunkBytes = 64 * 1024);
+
+// Reads and deletes error.log in the program folder (any letter case). Answers the report, in
+// language, when it reports an error, nothing otherwise. A log that cannot be read answers nothing
+// and stays; one that is no regular file (a FIFO, for one) is never opened.
+std::optional<QString> ReadErrorLog(const QString& programFolder, quint8 language);
 
 } // namespace qvx

@@ -4,6 +4,8 @@
 #include "platform/core/Emulator.h"
 #include "platform/core/FileLookup.h"
 
+#include <QFileInfo>
+
 namespace qvx {
 
 namespace {
@@ -39,10 +41,12 @@ LaunchData BuildLaunchInfo(const AppState& state, int game)
     info.RomName = entry.RomName;
 
     info.Program = FindEmulator(state.ProgramFolder);
-    QString lookup = archive;
+    // The emulator gets the archive's absolute path: a relative folder entry means the folder below
+    // the program folder, and a path beginning with "-" could read as an option.
+    QString lookup = RomArchivePath(state.Folder(folder), entry.RomName);
     lookup.replace(QStringLiteral("//"), QStringLiteral("/"));
     const QString real = FindFileNoCase(lookup);
-    info.Arguments << (real.isEmpty() ? archive : real);
+    info.Arguments << QFileInfo(real.isEmpty() ? lookup : real).absoluteFilePath();
     if (!option.isEmpty())
         info.Arguments << option;
     return info;

@@ -1,8 +1,8 @@
 #include "platform/core/SafeFile.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <QRandomGenerator>
 
 #ifdef Q_OS_UNIX
@@ -21,9 +21,12 @@ namespace qvx {
 
 namespace {
 
+// Enough to tell another program's change from this launcher's own bytes (not a defence against
+// anyone), and fast: the file is hashed at every read and write.
 QByteArray HashOf(const QByteArray& bytes)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    const size_t hash = qHash(QByteArrayView(bytes), size_t(0x5bd1e995));
+    return QByteArray(reinterpret_cast<const char*>(&hash), sizeof hash);
 }
 
 } // namespace
@@ -167,11 +170,13 @@ FileRead ReadRegularFile(const QString& path, QByteArray& bytes, FileStamp* stam
         return FileRead::Failed;
     if (!S_ISREG(info.st_mode))
         return FileRead::Missing;
-    QByteArray data;
-    data.reserve(qsizetype(info.st_size));
-    char buffer[65536];
+    // Read straight into the result; one byte more than the size sees the end in the same call.
+    QByteArray data(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+    qsizetype used = 0;
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (used == data.size())
+            data.resize(2 * data.size());
+        const ssize_t n = ::read(fd.get(), data.data() + used, size_t(data.size() - used));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -179,8 +184,9 @@ FileRead ReadRegularFile(const QString& path, QByteArray& bytes, FileStamp* stam
         }
         if (n == 0)
             break;
-        data.append(buffer, qsizetype(n));
+        used += n;
     }
+    data.truncate(used);
     if (stamp) {
         if (::fstat(fd.get(), &info) != 0)
             return FileRead::Failed;
@@ -211,7 +217,8 @@ FileWrite ReplaceFile(const QString& path, const QByteArray& bytes, LinkRule rul
         ok = ok && ::fchmod(fd.get(), old.st_mode & 07777) == 0;
     }
     ok = ok && WriteAll(fd.get(), bytes);
-    // On disk before it takes the old file's place, so a power loss leaves one file or the other.
+    // On disk before it takes the old file's place, so a power loss leaves the old file or the new
+    // one, each whole.
     ok = ok && ::fsync(fd.get()) == 0;
     struct stat info;
     ok = ok && ::fstat(fd.get(), &info) == 0;
@@ -221,11 +228,6 @@ FileWrite ReplaceFile(const QString& path, const QByteArray& bytes, LinkRule rul
         ::unlink(temporary.constData());
         return FileWrite::Failed;
     }
-    // The rename itself reaches the disk with the folder.
-    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).path());
-    Fd folderFd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folderFd.get() >= 0)
-        ::fsync(folderFd.get());
     if (written)
         *written = FileStamp{true, qint64(bytes.size()), ModifiedNs(info), HashOf(bytes)};
     return FileWrite::Written;

@@ -38,9 +38,14 @@ QString DecodeText(const QByteArray& bytes)
 QString DecodeTextByLine(const QByteArray& bytes)
 {
     // Nearly every file is valid UTF-8 as a whole: one decode.
-    if (QByteArrayView(bytes).isValidUtf8())
-        return DecodeText(bytes);
-    QString text;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError()) {
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text;
+    }
+    text.clear();
     text.reserve(bytes.size());
     qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     const qsizetype n = bytes.size();
@@ -65,6 +70,27 @@ QString TrimSpaces(const QString& text)
     while (end > start && text[end - 1] == QLatin1Char(' '))
         --end;
     return text.mid(start, end - start);
+}
+
+QString ToLineFeeds(const QString& text)
+{
+    QString out;
+    out.resize(text.size());
+    QChar* dst = out.data();
+    qsizetype length = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r')) {
+            dst[length++] = QLatin1Char('\n');
+            if (i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+        } else {
+            dst[length++] = c;
+        }
+    }
+    out.truncate(length);
+    return out;
 }
 
 QStringList SplitLines(const QString& text)

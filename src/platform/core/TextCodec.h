@@ -21,6 +21,9 @@ QString DecodeWindows1252(const QByteArray& bytes);
 // reports need.
 QString TrimSpaces(const QString& text);
 
+// Every CR LF and every lone CR turned into one LF, in one pass.
+QString ToLineFeeds(const QString& text);
+
 // Splits at CR LF, LF and CR. A final line end does not start another line.
 QStringList SplitLines(const QString& text);
 

@@ -204,7 +204,8 @@ bool ApplyLine(AppState& state, QStringView line, const LineFacts& facts, Config
     if (facts.quote) {
         QStringView name, value;
         if (QuotedSetting(line, name, value)) {
-            const int index = state.Settings.IndexOfName(name.toString());
+            // The name is looked up in place, without a copy.
+            const int index = state.Settings.IndexOfName(QString::fromRawData(name.data(), name.size()));
             if (index >= 0)
                 state.Settings.last().Entries[index].Value = value.toString();
             return true;

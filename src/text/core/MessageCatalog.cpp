@@ -221,6 +221,10 @@ constexpr CatalogRow kCatalog[] = {
     {275, u"Unknown ROM set: ", u"Conjunto de ROM desconocido: ", u"Conjunto de ROM desconhecido: "},
     {276, u"ROM set not available: ", u"Conjunto de ROM no disponible: ", u"Conjunto de ROM indisponível: "},
     {277, u"Sort order", u"Orden", u"Ordem"},
+    // Outside input bounded by the launcher.
+    {230, u"[The report is longer than 1 MB; only its beginning is shown.]",
+     u"[El informe ocupa más de 1 MB; solo se muestra su comienzo.]",
+     u"[O relatório tem mais de 1 MB; só é mostrado o seu início.]"},
 };
 
 constexpr int kIdSlots = 290;

@@ -102,6 +102,7 @@ enum Id : int {
     ConfigChangedElsewhere = 205, // "%1 was changed by another program since the launcher read..."
     FolderCannotBeSaved = 215,    // "This folder cannot be saved: the configuration file canno..."
     FileCannotBeSaved = 216,      // "This file cannot be saved: the configuration file cannot..."
+    ReportCutShort = 230,         // "[The report is longer than 1 MB; only its beginning is sh..."
     GamesListName = 245,          // "Games"
     SnapshotName = 246,           // "Snapshot of the selected game"
     IconName = 247,               // "Icon of the selected game"
