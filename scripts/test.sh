@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, then runs every check: the normal build and its tests, the same tests
 # built with AddressSanitizer and UndefinedBehaviorSanitizer, one clang build (not its tests), and a
-# short run of every fuzz target. Every build here treats warnings as errors.
+# short run of every fuzz target, and (as root) the package check: the .deb built, lintian, installed,
+# started and removed again. Every build here treats warnings as errors.
 # QVX_FUZZ_SECONDS sets the fuzzing time per target (default 10); 0 leaves fuzzing out.
+# QVX_PACKAGE_CHECK=0 leaves the package check out; without root it is left out as well.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 deps=(test)
 [ "${QVX_FUZZ_SECONDS:-10}" != 0 ] && deps+=(fuzz)
+package_check="${QVX_PACKAGE_CHECK:-1}"
+[ "$(id -u)" -eq 0 ] || package_check=0
+[ "$package_check" != 0 ] && deps+=(package)
 bash "$here/scripts/install-deps.sh" "${deps[@]}"
 jobs="${QVX_JOBS:-$(nproc)}"
 build="${QVX_BUILD_DIR:-$here/build}"
@@ -56,6 +61,17 @@ if [ "$fuzz_seconds" != 0 ]; then
   fi
 fi
 
+package_result="left out"
+if [ "$package_check" != 0 ]; then
+  echo "==== package check"
+  if bash "$here/scripts/check-package.sh"; then
+    package_result="all checks passed"
+  else
+    package_result="FAILED"
+    status=1
+  fi
+fi
+
 count() { sed -nE "s/.*tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\\$1/p" "$2"; }
 passed=0
 failed=0
@@ -71,5 +87,6 @@ echo "normal build:    $(cat "$logs/normal.summary")"
 echo "sanitizer build: $(cat "$logs/sanitize.summary")"
 echo "clang build:     $clang_result"
 echo "fuzz smoke:      $fuzz_result"
+echo "package check:   $package_result"
 echo "ctest: $passed passed, $failed failed"
 exit "$status"
