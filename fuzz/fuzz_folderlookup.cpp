@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <map>
 #include <memory>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -27,6 +28,7 @@ enum class Kind { Folder, File, Other };
 struct Node {
     QString path;                                       // real path of the folder, as made
     std::map<QString, std::pair<Kind, Node*>> children; // real name -> what it is, links followed
+    std::set<QString> links;                            // the children that are links
 };
 
 // The tree on disk and its model, made from one table so the two cannot drift apart. Case twins
@@ -98,6 +100,8 @@ class Tree {
             for (const QString& name : names) {
                 const QString full = node->path + QLatin1Char('/') + name;
                 struct stat st {};
+                if (lstat(QFile::encodeName(full).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+                    node->links.insert(name);
                 if (stat(QFile::encodeName(full).constData(), &st) != 0)
                     node->children[name] = {Kind::Other, nullptr};
                 else if (S_ISDIR(st.st_mode))
@@ -119,6 +123,10 @@ struct Found {
     const Node* folder = nullptr;
     QString file;
     bool asWritten = true; // every part exists as written, so the path itself is the answer
+    int links = 0;         // links the path passes through
+    // More links than the kernel follows in one path (40, ELOOP): such a path names nothing the
+    // kernel can open, so the lookup may answer nothing or a path that cannot be opened.
+    bool beyondKernel() const { return links > 40; }
 };
 
 // A name in a listing: the exact name wins, else the smallest real name (as bytes) of the same
@@ -155,15 +163,17 @@ bool WalkFolders(const Tree& tree, const QStringList& parts, qsizetype count, Fo
         if (part.contains(QChar(0)))
             return false;
         const auto exact = node->children.find(part);
+        const std::pair<const QString, std::pair<Kind, Node*>>* next = nullptr;
         if (found.asWritten && exact != node->children.end() && exact->second.first == Kind::Folder) {
-            node = exact->second.second;
-            continue;
+            next = &*exact;
+        } else {
+            next = Pick(node, part, Kind::Folder);
+            if (!next)
+                return false;
+            found.asWritten = false;
         }
-        const auto* picked = Pick(node, part, Kind::Folder);
-        if (!picked)
-            return false;
-        found.asWritten = false;
-        node = picked->second.second;
+        found.links += node->links.count(next->first) ? 1 : 0;
+        node = next->second.second;
     }
     found.folder = node;
     return true;
@@ -188,13 +198,14 @@ bool ModelFile(const Tree& tree, const QString& path, Found& found)
     const auto exact = found.folder->children.find(name);
     if (found.asWritten && exact != found.folder->children.end() && exact->second.first == Kind::File) {
         found.file = name;
-        return true;
+    } else {
+        const auto* picked = Pick(found.folder, name, Kind::File);
+        if (!picked)
+            return false;
+        found.asWritten = false;
+        found.file = picked->first;
     }
-    const auto* picked = Pick(found.folder, name, Kind::File);
-    if (!picked)
-        return false;
-    found.asWritten = false;
-    found.file = picked->first;
+    found.links += found.folder->links.count(found.file) ? 1 : 0;
     return true;
 }
 
@@ -216,6 +227,8 @@ void CheckAnswer(const char* what, const QString& path, const QString& answer, b
                  expected ? (found.file.isEmpty() ? found.folder->path
                                                   : found.folder->path + QLatin1Char('/') + found.file)
                           : QStringLiteral("nothing"));
+    if (found.beyondKernel())
+        return;
     FUZZ_CHECK(answer.isEmpty() != expected, detail);
     if (!expected)
         return;
@@ -274,7 +287,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(collapsed == QString(path).replace(QStringLiteral("//"), QStringLiteral("/")), collapsed);
     Found cached;
     const bool cachedExpected = ModelFile(tree, collapsed, cached);
-    FUZZ_CHECK(exists == cachedExpected, collapsed);
+    FUZZ_CHECK(exists == cachedExpected || cached.beyondKernel(), collapsed);
     CheckAnswer("cached file", collapsed, FindFileNoCase(collapsed, &cache), cachedExpected, cached);
     return 0;
 }
