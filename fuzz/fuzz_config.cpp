@@ -78,10 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(first.Settings[1].InputMethod == second.Settings[1].InputMethod, written);
 
     // Values in force: globally for every entry, per game for 0..27 and 29.
-    first.ConfigTarget = second.ConfigTarget = kGlobalTarget;
+    OptionsSession firstSession, secondSession;
     for (int i = 0; i < kEntryCount; ++i) {
-        const QString a = GetEffectiveValue(first, quint8(i));
-        const QString b = GetEffectiveValue(second, quint8(i));
+        const QString a = GetEffectiveValue(first, firstSession, quint8(i));
+        const QString b = GetEffectiveValue(second, secondSession, quint8(i));
         FUZZ_CHECK(a == b, QStringLiteral("global entry %1: '%2' became '%3'").arg(i).arg(a, b));
     }
     const QStringList names = SectionNames(first);
@@ -92,12 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         second.GameList.append(GameEntry{QStringLiteral("Title"), name});
     }
     for (int g = 0; g < first.GameList.size(); ++g) {
-        first.ConfigTarget = second.ConfigTarget = quint8(g);
+        firstSession.Target = secondSession.Target = quint8(g);
         for (int i = 0; i < kGeneralCount; ++i) {
             if (i == kCrosshairs)
                 continue;
-            const QString a = GetEffectiveValue(first, quint8(i));
-            const QString b = GetEffectiveValue(second, quint8(i));
+            const QString a = GetEffectiveValue(first, firstSession, quint8(i));
+            const QString b = GetEffectiveValue(second, secondSession, quint8(i));
             FUZZ_CHECK(a == b, QStringLiteral("game %1 entry %2: '%3' became '%4'").arg(g).arg(i).arg(a, b));
         }
     }

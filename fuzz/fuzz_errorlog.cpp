@@ -48,10 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
             fuzz::Fail("error.log could be written", path);
     }
-    AppState state = fuzz::FreshState(folder.path());
-    const bool fromFile = ReadErrorLog(state);
-    FUZZ_CHECK(fromFile == error, kept);
+    const std::optional<QString> fromFile = ReadErrorLog(folder.path(), 0);
+    FUZZ_CHECK(fromFile.has_value() == error, kept);
     FUZZ_CHECK(!QFile::exists(path), path);
-    FUZZ_CHECK(!error || state.ErrorText == report, state.ErrorText);
+    FUZZ_CHECK(!error || *fromFile == report, fromFile.value_or(QString()));
     return 0;
 }

@@ -11,13 +11,13 @@ namespace {
 using Values = std::array<QString, kEntryCount>;
 
 // The fuzzer's text spread over the 98 inputs, one line each; a short input repeats.
-void FillInputs(AppState& state, const QString& text)
+void FillInputs(OptionsSession& session, const QString& text)
 {
     const QStringList parts = text.split(QLatin1Char('\n'));
     for (int i = kFirstInput; i < kEntryCount; ++i)
-        state.WorkingValues[i] = parts[(i - kFirstInput) % parts.size()];
+        session.WorkingValues[i] = parts[(i - kFirstInput) % parts.size()];
     for (int i = 0; i < kFirstInput; ++i)
-        state.WorkingValues[i] = text.left(8);
+        session.WorkingValues[i] = text.left(8);
 }
 
 QString Where(const Values& a, const Values& b)
@@ -42,28 +42,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString text = QString::fromUtf8(fuzz::Bytes(data, size));
     AppState state = fuzz::FreshState();
-    FillInputs(state, text);
-    const Values original = state.WorkingValues;
+    OptionsSession session;
+    FillInputs(session, text);
+    const Values original = session.WorkingValues;
 
-    ToDeviceInputNames(state);
-    const Values device = state.WorkingValues;
-    ToDeviceInputNames(state);
-    FUZZ_CHECK(state.WorkingValues == device, Where(device, state.WorkingValues));
+    ToDeviceInputNames(state, session);
+    const Values device = session.WorkingValues;
+    ToDeviceInputNames(state, session);
+    FUZZ_CHECK(session.WorkingValues == device, Where(device, session.WorkingValues));
     for (int i = 0; i < kFirstInput; ++i)
         FUZZ_CHECK(device[i] == original[i], QStringLiteral("general entry %1 changed").arg(i));
 
-    state.WorkingValues = original;
-    ToGenericInputNames(state);
-    const Values generic = state.WorkingValues;
-    ToGenericInputNames(state);
-    FUZZ_CHECK(state.WorkingValues == generic, Where(generic, state.WorkingValues));
+    session.WorkingValues = original;
+    ToGenericInputNames(session);
+    const Values generic = session.WorkingValues;
+    ToGenericInputNames(session);
+    FUZZ_CHECK(session.WorkingValues == generic, Where(generic, session.WorkingValues));
     for (int i = 0; i < kFirstInput; ++i)
         FUZZ_CHECK(generic[i] == original[i], QStringLiteral("general entry %1 changed").arg(i));
 
     // Generic names go to the device form and come back (the renaming writes upper case).
-    ToDeviceInputNames(state);
-    ToGenericInputNames(state);
-    FUZZ_CHECK(SameIgnoringCase(state.WorkingValues, generic), Where(generic, state.WorkingValues));
+    ToDeviceInputNames(state, session);
+    ToGenericInputNames(session);
+    FUZZ_CHECK(SameIgnoringCase(session.WorkingValues, generic), Where(generic, session.WorkingValues));
 
     // Device names of player 1 never name mouse 2, nor of player 2 mouse 1; keyboards are always 1.
     for (int i = kFirstInput; i < kEntryCount; ++i) {

@@ -322,9 +322,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(BuildConfigText(state) == expectedConfig, layout);
     fixture.outside.Check(QStringLiteral("after the configuration reading: ") + layout);
 
-    const bool error = ReadErrorLog(state);
-    FUZZ_CHECK(error == expectError, layout);
-    FUZZ_CHECK(!error || state.ErrorText == expectedReport, layout);
+    const std::optional<QString> report = ReadErrorLog(state.ProgramFolder, state.Language);
+    FUZZ_CHECK(report.has_value() == expectError, layout);
+    FUZZ_CHECK(!report || *report == expectedReport, layout);
     FUZZ_CHECK(log.isEmpty() || !Exists(log), layout); // a regular log is deleted once read
     for (const QString& other : otherLogs)
         FUZZ_CHECK(Exists(other), other + QStringLiteral(" deleted: ") + layout); // anything else stays

@@ -1,5 +1,5 @@
 #include "app/CommandLineRun.h"
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "app/core/CommandLine.h"
 #include "model/AppState.h"
 
@@ -61,7 +61,7 @@ int main(int argc, char* argv[])
             Print(stderr, error + QLatin1Char('\n'));
         return status;
     }
-    qvx::Form1 window(state);
+    qvx::MainWindow window(state);
     window.Form_Load();
     if (window.hasEnded())
         return window.startFailure().isEmpty() ? 0 : qvx::kStartFailedExitStatus;

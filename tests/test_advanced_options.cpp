@@ -1,4 +1,4 @@
-#include "input/frmFF.h"
+#include "input/AdvancedOptionsDialog.h"
 #include "settings/core/SettingsOps.h"
 #include "support/TestSupport.h"
 
@@ -44,7 +44,7 @@ QSlider* SliderUnder(QWidget& panel, const QString& caption)
     return nullptr;
 }
 
-int Visible(frmFF& dialog)
+int Visible(AdvancedOptionsDialog& dialog)
 {
     int shown = -1;
     for (int i = 0; i < 4; ++i) {
@@ -57,9 +57,9 @@ int Visible(frmFF& dialog)
     return shown;
 }
 
-QString Pending(const AppState& state, const char* name)
+QString Pending(const AppState& state, const OptionsSession& session, const char* name)
 {
-    return state.PendingValues[FindSettingIndex(state, QString::fromLatin1(name))];
+    return session.PendingValues[FindSettingIndex(state, QString::fromLatin1(name))];
 }
 
 void SetGlobal(AppState& state, const char* name, const QString& value)
@@ -81,7 +81,8 @@ class AdvancedOptionsTest : public QObject {
     void controlsOfTheWindow()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        frmFF dialog(state, nullptr);
+        OptionsSession session;
+        AdvancedOptionsDialog dialog(state, session, quint8(0), nullptr);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("   Advanced options"));
         auto* ok = Child<QPushButton>(dialog, "cmdSave");
         QCOMPARE(ok->text(), QStringLiteral("OK"));
@@ -127,8 +128,8 @@ class AdvancedOptionsTest : public QObject {
         QFETCH(int, method);
         QFETCH(int, panel);
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        state.AdvOptsInputMethod = quint8(method);
-        frmFF dialog(state, nullptr);
+        OptionsSession session;
+        AdvancedOptionsDialog dialog(state, session, quint8(method), nullptr);
         dialog.show();
         QCOMPARE(Visible(dialog), panel);
         auto* forceTab = Child<QToolButton>(dialog, "optADV0");
@@ -143,7 +144,8 @@ class AdvancedOptionsTest : public QObject {
     void joystickTabCannotBeSelected()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        frmFF dialog(state, nullptr);
+        OptionsSession session;
+        AdvancedOptionsDialog dialog(state, session, quint8(0), nullptr);
         dialog.show();
         auto* joystick = Child<QToolButton>(dialog, "optADV2");
         QVERIFY(!joystick->isEnabled());
@@ -155,10 +157,10 @@ class AdvancedOptionsTest : public QObject {
     void directInputSlidersStoreTheirOwnSettings()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        state.AdvOptsInputMethod = 0;
+        OptionsSession session;
         SetGlobal(state, "DirectInputFrictionMax", QStringLiteral("40"));
         SetGlobal(state, "ForceFeedback", QStringLiteral("1"));
-        frmFF dialog(state, nullptr);
+        AdvancedOptionsDialog dialog(state, session, 0, nullptr);
         dialog.show();
         auto* panel = Child<QFrame>(dialog, "frame0");
         QSlider* friction = SliderUnder(*panel, QStringLiteral("Friction:"));
@@ -176,31 +178,31 @@ class AdvancedOptionsTest : public QObject {
         ClickBox(Child<QCheckBox>(dialog, "chkFF0"));
         QTest::mouseClick(Child<QPushButton>(dialog, "cmdSave"), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(Pending(state, "DirectInputFrictionMax"), QStringLiteral("51"));
-        QCOMPARE(Pending(state, "DirectInputSelfCenterMax"), QStringLiteral("20"));
-        QCOMPARE(Pending(state, "DirectInputConstForceMax"), QStringLiteral("0"));
-        QCOMPARE(Pending(state, "DirectInputVibrateMax"), QStringLiteral("0"));
-        QCOMPARE(Pending(state, "ForceFeedback"), QStringLiteral("0"));
-        QCOMPARE(Pending(state, "InputKeySensitivity"), QStringLiteral("25"));
-        QCOMPARE(Pending(state, "InputKeyDecaySpeed"), QStringLiteral("50"));
-        QCOMPARE(Pending(state, "InputMouseXDeadZone"), QStringLiteral("0"));
-        QCOMPARE(Pending(state, "InputMouseYDeadZone"), QStringLiteral("0"));
+        QCOMPARE(Pending(state, session, "DirectInputFrictionMax"), QStringLiteral("51"));
+        QCOMPARE(Pending(state, session, "DirectInputSelfCenterMax"), QStringLiteral("20"));
+        QCOMPARE(Pending(state, session, "DirectInputConstForceMax"), QStringLiteral("0"));
+        QCOMPARE(Pending(state, session, "DirectInputVibrateMax"), QStringLiteral("0"));
+        QCOMPARE(Pending(state, session, "ForceFeedback"), QStringLiteral("0"));
+        QCOMPARE(Pending(state, session, "InputKeySensitivity"), QStringLiteral("25"));
+        QCOMPARE(Pending(state, session, "InputKeyDecaySpeed"), QStringLiteral("50"));
+        QCOMPARE(Pending(state, session, "InputMouseXDeadZone"), QStringLiteral("0"));
+        QCOMPARE(Pending(state, session, "InputMouseYDeadZone"), QStringLiteral("0"));
         // The XInput values are not this method's: untouched.
-        QCOMPARE(Pending(state, "XInputConstForceMax"), QString());
-        QCOMPARE(Pending(state, "XInputVibrateMax"), QString());
-        QCOMPARE(Pending(state, "XInputConstForceThreshold"), QString());
+        QCOMPARE(Pending(state, session, "XInputConstForceMax"), QString());
+        QCOMPARE(Pending(state, session, "XInputVibrateMax"), QString());
+        QCOMPARE(Pending(state, session, "XInputConstForceThreshold"), QString());
         // The inherited values were recorded for Save's comparison.
-        QCOMPARE(state.WorkingValues[FindSettingIndex(state, QStringLiteral("DirectInputFrictionMax"))],
+        QCOMPARE(session.WorkingValues[FindSettingIndex(state, QStringLiteral("DirectInputFrictionMax"))],
                  QStringLiteral("40"));
     }
 
     void xinputThresholdSlider()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        state.AdvOptsInputMethod = 1;
+        OptionsSession session;
         SetGlobal(state, "XInputConstForceThreshold", QStringLiteral("30"));
         SetGlobal(state, "DirectInputFrictionMax", QStringLiteral("40"));
-        frmFF dialog(state, nullptr);
+        AdvancedOptionsDialog dialog(state, session, 1, nullptr);
         dialog.show();
         QSlider* threshold =
             SliderUnder(*Child<QFrame>(dialog, "frame1"), QStringLiteral("Constant force threshold:"));
@@ -211,21 +213,21 @@ class AdvancedOptionsTest : public QObject {
         QTest::keyClick(threshold, Qt::Key_End);
         ClickBox(Child<QCheckBox>(dialog, "chkFF1"));
         QTest::mouseClick(Child<QPushButton>(dialog, "cmdSave"), Qt::LeftButton);
-        QCOMPARE(Pending(state, "XInputConstForceThreshold"), QStringLiteral("200"));
-        QCOMPARE(Pending(state, "XInputConstForceMax"), QStringLiteral("0"));
-        QCOMPARE(Pending(state, "XInputVibrateMax"), QStringLiteral("0"));
-        QCOMPARE(Pending(state, "ForceFeedback"), QStringLiteral("1"));
-        QCOMPARE(Pending(state, "DirectInputFrictionMax"), QString());
+        QCOMPARE(Pending(state, session, "XInputConstForceThreshold"), QStringLiteral("200"));
+        QCOMPARE(Pending(state, session, "XInputConstForceMax"), QStringLiteral("0"));
+        QCOMPARE(Pending(state, session, "XInputVibrateMax"), QStringLiteral("0"));
+        QCOMPARE(Pending(state, session, "ForceFeedback"), QStringLiteral("1"));
+        QCOMPARE(Pending(state, session, "DirectInputFrictionMax"), QString());
     }
 
     void rawInputShowsKeyAndMouseAndKeepsXInputValues()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        state.AdvOptsInputMethod = 2;
+        OptionsSession session;
         SetGlobal(state, "XInputVibrateMax", QStringLiteral("70"));
         SetGlobal(state, "ForceFeedback", QStringLiteral("1"));
         SetGlobal(state, "InputMouseXDeadZone", QStringLiteral("5"));
-        frmFF dialog(state, nullptr);
+        AdvancedOptionsDialog dialog(state, session, 2, nullptr);
         dialog.show();
         QCOMPARE(Visible(dialog), 2);
         QSlider* deadZone = SliderUnder(*Child<QFrame>(dialog, "frame2"), QStringLiteral("X deadzone:"));
@@ -234,10 +236,10 @@ class AdvancedOptionsTest : public QObject {
         deadZone->setFocus();
         QTest::keyClick(deadZone, Qt::Key_Right);
         QTest::mouseClick(Child<QPushButton>(dialog, "cmdSave"), Qt::LeftButton);
-        QCOMPARE(Pending(state, "InputMouseXDeadZone"), QStringLiteral("6"));
-        QCOMPARE(Pending(state, "XInputVibrateMax"), QStringLiteral("70"));
-        QCOMPARE(Pending(state, "ForceFeedback"), QStringLiteral("1"));
-        QCOMPARE(Pending(state, "DirectInputVibrateMax"), QString());
+        QCOMPARE(Pending(state, session, "InputMouseXDeadZone"), QStringLiteral("6"));
+        QCOMPARE(Pending(state, session, "XInputVibrateMax"), QStringLiteral("70"));
+        QCOMPARE(Pending(state, session, "ForceFeedback"), QStringLiteral("1"));
+        QCOMPARE(Pending(state, session, "DirectInputVibrateMax"), QString());
     }
 
     void readouts_data()
@@ -256,7 +258,8 @@ class AdvancedOptionsTest : public QObject {
         QFETCH(int, slider);
         QFETCH(QString, text);
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        frmFF dialog(state, nullptr);
+        OptionsSession session;
+        AdvancedOptionsDialog dialog(state, session, quint8(0), nullptr);
         Slider(dialog, slider)->setValue(12);
         QCOMPARE(Child<QLabel>(dialog, QStringLiteral("lblValue%1").arg(slider))->text(), text);
     }
@@ -264,7 +267,8 @@ class AdvancedOptionsTest : public QObject {
     void readoutsShowTheLoadedValues()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        frmFF dialog(state, nullptr);
+        OptionsSession session;
+        AdvancedOptionsDialog dialog(state, session, quint8(0), nullptr);
         QCOMPARE(Child<QLabel>(dialog, "lblValue10")->text(), QStringLiteral("25"));
         QCOMPARE(Child<QLabel>(dialog, "lblValue9")->text(), QStringLiteral("50"));
         QCOMPARE(Child<QLabel>(dialog, "lblValue0")->text(), QStringLiteral("0 %"));
@@ -294,24 +298,26 @@ class AdvancedOptionsTest : public QObject {
         QFETCH(int, slider);
         QFETCH(int, shown);
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
+        OptionsSession session;
         state.Settings[1].Entries[FindSettingIndex(state, setting)].Value = stored;
-        const auto before = state.PendingValues;
-        frmFF dialog(state, nullptr);
+        const auto before = session.PendingValues;
+        AdvancedOptionsDialog dialog(state, session, quint8(0), nullptr);
         QCOMPARE(Slider(dialog, slider)->value(), shown);
-        QCOMPARE(state.PendingValues, before);
+        QCOMPARE(session.PendingValues, before);
         QCOMPARE(state.Settings[1].Entries[FindSettingIndex(state, setting)].Value, stored);
         dialog.show();
         QTest::mouseClick(Child<QPushButton>(dialog, "btnCancel"), Qt::LeftButton);
-        QCOMPARE(state.PendingValues, before);
+        QCOMPARE(session.PendingValues, before);
     }
 
     void cancelAndEscapeStoreNothing()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        state.PendingValues[18] = QStringLiteral("77");
-        const auto before = state.PendingValues;
+        OptionsSession session;
+        session.PendingValues[setting::DirectInputFrictionMax] = QStringLiteral("77");
+        const auto before = session.PendingValues;
         {
-            frmFF dialog(state, nullptr);
+            AdvancedOptionsDialog dialog(state, session, quint8(0), nullptr);
             dialog.show();
             Slider(dialog, 2)->setValue(150);
             Slider(dialog, 10)->setValue(90);
@@ -320,9 +326,9 @@ class AdvancedOptionsTest : public QObject {
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
             QVERIFY(!dialog.isVisible());
         }
-        QCOMPARE(state.PendingValues, before);
+        QCOMPARE(session.PendingValues, before);
         {
-            frmFF dialog(state, nullptr);
+            AdvancedOptionsDialog dialog(state, session, quint8(0), nullptr);
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             Slider(dialog, 9)->setFocus();
@@ -330,7 +336,7 @@ class AdvancedOptionsTest : public QObject {
             QTest::keyClick(Slider(dialog, 9), Qt::Key_Escape);
             QVERIFY(!dialog.isVisible());
         }
-        QCOMPARE(state.PendingValues, before);
+        QCOMPARE(session.PendingValues, before);
     }
 };
 

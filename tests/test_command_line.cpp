@@ -1,7 +1,7 @@
 // The launcher's command line: the parse itself, the real executable without a display, and the
 // report of a start that ends on a fatal condition.
 #include "TestPaths.h"
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "app/core/CommandLine.h"
 #include "platform/MessageBox.h"
 #include "support/TestSupport.h"
@@ -174,7 +174,7 @@ class CommandLineTest : public QObject {
         }
         AppState state;
         state.ProgramFolder = dir.path();
-        Form1 window(state);
+        MainWindow window(state);
         int ended = 0;
         window.EndProgram = [&ended] { ++ended; };
         QStringList reported;
@@ -202,7 +202,7 @@ class CommandLineTest : public QObject {
         test::InstallStandIn(dir.path());
         AppState state;
         state.ProgramFolder = dir.path();
-        Form1 window(state);
+        MainWindow window(state);
         window.EndProgram = [] {};
         window.ReportStartFailure = [](const QString& line) { QFAIL(qPrintable(line)); };
         window.Form_Load();

@@ -1,7 +1,7 @@
 // What the configuration file's reading and writing never do: follow a link the user did not
 // make, write the backup through a link, open or replace a FIFO, or overwrite a file another
 // launcher changed without asking.
-#include "options/Form2.h"
+#include "options/OptionsDialog.h"
 #include "platform/MessageBox.h"
 #include "settings/core/ConfigFile.h"
 #include "settings/core/SettingsOps.h"
@@ -69,7 +69,7 @@ class ConfigFileGuardTest : public QObject {
         QCOMPARE(::symlink(Name(f.out("mine.ini")).constData(), Name(f.ini()).constData()), 0);
         AppState state = test::MakeState(f.program.path());
         LoadConfigFile(state);
-        QCOMPARE(state.Settings[1].Entries[0].Value, QStringLiteral("640"));
+        QCOMPARE(state.Settings[1].Entries[setting::XResolution].Value, QStringLiteral("640"));
         state.Language = 1;
         QVERIFY(WriteConfigFile(state));
         QVERIFY(IsLink(f.ini()));
@@ -157,19 +157,20 @@ class ConfigFileGuardTest : public QObject {
             QCOMPARE(::symlink(Name(fifo).constData(), Name(f.ini()).constData()), 0);
         AppState state = test::MakeState(f.program.path());
         LoadConfigFile(state);
-        QCOMPARE(state.Settings[1].Entries[30].Value, state.Settings[0].Entries[30].Value);
+        QCOMPARE(state.Settings[1].Entries[setting::InputStart1].Value,
+                 state.Settings[0].Entries[setting::InputStart1].Value);
         QVERIFY(!QFileInfo::exists(f.bak()));
 
         state.Language = 1;
-        state.ConfigTarget = kGlobalTarget;
         QWidget owner;
-        Form2 dialog(state, &owner);
+        OptionsDialog dialog(state, kGlobalTarget, &owner);
         dialog.show();
         MessageBox::clearLastShown();
         MessageBox::setNextAnswer(QMessageBox::Ok);
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
         QVERIFY(MessageBox::lastShown());
-        QCOMPARE(MessageBox::lastShown()->text, LocalText(1, 202).arg(ConfigFilePath(state)));
+        QCOMPARE(MessageBox::lastShown()->text,
+                 LocalText(1, msg::ConfigNotRegularFile).arg(ConfigFilePath(state)));
         QVERIFY(dialog.isVisible());
         QVERIFY(IsFifo(fifo));
         QVERIFY(!watch.wasOpened());
@@ -205,24 +206,24 @@ class ConfigFileGuardTest : public QObject {
         QVERIFY(ConfigFileChangedOnDisk(b));
         QVERIFY(!ConfigFileChangedOnDisk(a));
 
-        b.ConfigTarget = kGlobalTarget;
-        b.Settings[1].Entries[0].Value = QStringLiteral("1024");
+        b.Settings[1].Entries[setting::XResolution].Value = QStringLiteral("1024");
         QWidget owner;
-        Form2 dialog(b, &owner);
+        OptionsDialog dialog(b, kGlobalTarget, &owner);
         dialog.show();
         MessageBox::clearLastShown();
         MessageBox::setNextAnswer(QMessageBox::StandardButton(answer));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
         QVERIFY(MessageBox::lastShown());
-        QCOMPARE(MessageBox::lastShown()->text, LocalText(0, 205).arg(ConfigFilePath(b)));
+        QCOMPARE(MessageBox::lastShown()->text,
+                 LocalText(0, msg::ConfigChangedElsewhere).arg(ConfigFilePath(b)));
         QCOMPARE(MessageBox::lastShown()->buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(dialog.isVisible(), dialogOpen);
         QCOMPARE(test::ReadFile(f.ini()) == spanish, !overwritten);
-        QCOMPARE(b.ConfigReloadWanted, answer == QMessageBox::No);
+        QCOMPARE(dialog.configReloadWanted(), answer == QMessageBox::No);
         if (answer == QMessageBox::No) {
             ReloadConfigFile(b);
             QCOMPARE(int(b.Language), 1);
-            QCOMPARE(b.Settings[1].Entries[0].Value, QStringLiteral("640"));
+            QCOMPARE(b.Settings[1].Entries[setting::XResolution].Value, QStringLiteral("640"));
             QVERIFY(!ConfigFileChangedOnDisk(b));
         }
     }
@@ -239,16 +240,16 @@ class ConfigFileGuardTest : public QObject {
         AppState state = test::MakeState(f.program.path());
         LoadConfigFile(state);
         QVERIFY(state.ConfigBackupMissing);
-        state.ConfigTarget = kGlobalTarget;
         state.Language = 2;
         QWidget owner;
-        Form2 dialog(state, &owner);
+        OptionsDialog dialog(state, kGlobalTarget, &owner);
         dialog.show();
         MessageBox::clearLastShown();
         MessageBox::setNextAnswer(QMessageBox::No);
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
         QVERIFY(MessageBox::lastShown());
-        QCOMPARE(MessageBox::lastShown()->text, LocalText(2, 204).arg(ConfigFilePath(state)));
+        QCOMPARE(MessageBox::lastShown()->text,
+                 LocalText(2, msg::NoBackupSaveAnyway).arg(ConfigFilePath(state)));
         QVERIFY(dialog.isVisible());
         QCOMPARE(test::ReadFile(f.ini()), foreign);
 

@@ -107,7 +107,7 @@ class ConfigReaderTest : public QObject {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
         ParseConfigText(state,
                         Lines({QStringLiteral("XResolution = 640"), QStringLiteral("xresolution = 800")}));
-        QCOMPARE(state.Settings[1].Entries[0].Value, QStringLiteral("800"));
+        QCOMPARE(state.Settings[1].Entries[setting::XResolution].Value, QStringLiteral("800"));
     }
 
     void headersChooseTheSectionBeingFilled()
@@ -122,16 +122,16 @@ class ConfigReaderTest : public QObject {
         QVERIFY(!outcome.failed);
         QCOMPARE(state.Settings.count(), 5);
         QCOMPARE(state.Settings[1].Name, QStringLiteral("Global"));
-        QCOMPARE(state.Settings[1].Entries[0].Value, QStringLiteral("640"));
-        QCOMPARE(state.Settings[1].Entries[1].Value, QStringLiteral("480"));
+        QCOMPARE(state.Settings[1].Entries[setting::XResolution].Value, QStringLiteral("640"));
+        QCOMPARE(state.Settings[1].Entries[setting::YResolution].Value, QStringLiteral("480"));
         QCOMPARE(state.Settings[2].Name, QStringLiteral("game1"));
-        QCOMPARE(state.Settings[2].Entries[0].Value, QStringLiteral("800"));
-        QCOMPARE(state.Settings[2].Entries[1].Value, QString());
+        QCOMPARE(state.Settings[2].Entries[setting::XResolution].Value, QStringLiteral("800"));
+        QCOMPARE(state.Settings[2].Entries[setting::YResolution].Value, QString());
         QCOMPARE(state.Settings[3].Name, QStringLiteral("game2"));
-        QCOMPARE(state.Settings[3].Entries[29].Value, QStringLiteral("0"));
+        QCOMPARE(state.Settings[3].Entries[setting::Vsync].Value, QStringLiteral("0"));
         QCOMPARE(state.Settings[4].Name, QStringLiteral("padded"));
-        QCOMPARE(state.Settings[4].Entries[4].Value, QStringLiteral("1"));
-        QCOMPARE(state.Settings[1].Entries[4].Value, QString());
+        QCOMPARE(state.Settings[4].Entries[setting::FullScreen].Value, QStringLiteral("1"));
+        QCOMPARE(state.Settings[1].Entries[setting::FullScreen].Value, QString());
     }
 
     void globalHeaderWithTrailingBlankOpensGameSection()
@@ -141,19 +141,20 @@ class ConfigReaderTest : public QObject {
         QCOMPARE(state.Settings.count(), 3);
         QCOMPARE(state.Settings[1].Name, QString());
         QCOMPARE(state.Settings[2].Name, QStringLiteral("Global"));
-        QCOMPARE(state.Settings[2].Entries[0].Value, QStringLiteral("800"));
-        QCOMPARE(state.Settings[1].Entries[0].Value, QString());
+        QCOMPARE(state.Settings[2].Entries[setting::XResolution].Value, QStringLiteral("800"));
+        QCOMPARE(state.Settings[1].Entries[setting::XResolution].Value, QString());
     }
 
     void twoHeadersOfOneGameGiveTwoSections()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
+        OptionsSession session;
         state.GameList = {GameEntry{QStringLiteral("Game One"), QStringLiteral("game1")}};
         ParseConfigText(state, Lines({QStringLiteral("[ game1 ]"), QStringLiteral("XResolution = 640"),
                                       QStringLiteral("[ game1 ]"), QStringLiteral("XResolution = 800")}));
         QCOMPARE(state.Settings.count(), 4);
-        state.ConfigTarget = 0;
-        QCOMPARE(GetEffectiveValue(state, 0), QStringLiteral("800"));
+        session.Target = 0;
+        QCOMPARE(GetEffectiveValue(state, session, 0), QStringLiteral("800"));
     }
 
     void headerWithoutClosingBracketStops()
@@ -164,8 +165,8 @@ class ConfigReaderTest : public QObject {
                                           QStringLiteral("YResolution = 480"), kMarkerLine}));
         QVERIFY(outcome.failed);
         QVERIFY(!outcome.markerFound); // lines after the failure are not read
-        QCOMPARE(state.Settings[1].Entries[0].Value, QStringLiteral("640"));
-        QCOMPARE(state.Settings[1].Entries[1].Value, QString());
+        QCOMPARE(state.Settings[1].Entries[setting::XResolution].Value, QStringLiteral("640"));
+        QCOMPARE(state.Settings[1].Entries[setting::YResolution].Value, QString());
         QCOMPARE(state.Settings.count(), 2); // no nameless section is left behind
     }
 
@@ -179,7 +180,7 @@ class ConfigReaderTest : public QObject {
         QVERIFY(outcome.failed);
         QCOMPARE(state.Settings.count(), 256);
         QCOMPARE(state.Settings.last().Name, QStringLiteral("game253"));
-        QCOMPARE(state.Settings.last().Entries[0].Value, QStringLiteral("253"));
+        QCOMPARE(state.Settings.last().Entries[setting::XResolution].Value, QStringLiteral("253"));
     }
 
     void markerIsRecognised()
@@ -197,7 +198,7 @@ class ConfigReaderTest : public QObject {
         QVERIFY(!outcome.failed);
         QVERIFY(!outcome.markerFound);
         QCOMPARE(state.Settings.count(), 2);
-        QCOMPARE(state.Settings[1].Entries[30].Value, QString());
+        QCOMPARE(state.Settings[1].Entries[setting::InputStart1].Value, QString());
     }
 
     void gameListPref_data()
@@ -258,7 +259,7 @@ class ConfigReaderTest : public QObject {
         const ConfigParseOutcome bad = ParseConfigText(
             state, Lines({QStringLiteral(";InputMethod=x"), QStringLiteral("XResolution = 640")}));
         QVERIFY(bad.failed);
-        QCOMPARE(state.Settings[1].Entries[0].Value, QString());
+        QCOMPARE(state.Settings[1].Entries[setting::XResolution].Value, QString());
     }
 
     void folderLines_data()
@@ -293,8 +294,8 @@ class ConfigReaderTest : public QObject {
         QVERIFY(outcome.failed);
         QCOMPARE(state.RomPaths[1], QStringLiteral("/1"));
         QCOMPARE(state.RomPaths[4], QStringLiteral("/4"));
-        QCOMPARE(state.Settings[1].Entries[0].Value, QStringLiteral("640"));
-        QCOMPARE(state.Settings[1].Entries[1].Value, QString());
+        QCOMPARE(state.Settings[1].Entries[setting::XResolution].Value, QStringLiteral("640"));
+        QCOMPARE(state.Settings[1].Entries[setting::YResolution].Value, QString());
         QCOMPARE(state.SnapPaths[1], QString());
     }
 
@@ -332,7 +333,7 @@ class ConfigReaderTest : public QObject {
         QVERIFY(outcome.failed);
         for (int k = 0; k < kPlayLogSlots; ++k)
             QCOMPARE(state.PlayLog[k].Game.isEmpty(), k >= stored);
-        QCOMPARE(state.Settings[1].Entries[0].Value, QString());
+        QCOMPARE(state.Settings[1].Entries[setting::XResolution].Value, QString());
     }
 
     // A quoted value is read whole, whatever it holds; every line that read without the rule
@@ -371,7 +372,7 @@ class ConfigReaderTest : public QObject {
         QCOMPARE(state.Settings.count(), 2); // no section was made up
         const int entry = line.startsWith(QStringLiteral("Input")) ? 30 : 6;
         QCOMPARE(state.Settings[1].Entries[entry].Value, value);
-        QCOMPARE(state.Settings[1].Entries[0].Value, QStringLiteral("640"));
+        QCOMPARE(state.Settings[1].Entries[setting::XResolution].Value, QStringLiteral("640"));
         QCOMPARE(state.RomPaths[1], QString());
     }
 
@@ -411,7 +412,7 @@ class ConfigReaderTest : public QObject {
         LoadConfigFile(state);
         for (int i = kFirstInput; i < kEntryCount; ++i)
             QCOMPARE(state.Settings[1].Entries[i].Value, state.Settings[0].Entries[i].Value);
-        QCOMPARE(state.Settings[1].Entries[0].Value, QString());
+        QCOMPARE(state.Settings[1].Entries[setting::XResolution].Value, QString());
         QCOMPARE(
             QDir(dir.filePath(QStringLiteral("Config"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
             QStringList());
@@ -452,13 +453,14 @@ class ConfigReaderTest : public QObject {
         AppState state = test::MakeState(dir.path());
         LoadConfigFile(state);
         QCOMPARE(state.Settings[1].Name, QStringLiteral("Global"));
-        QCOMPARE(state.Settings[1].Entries[0].Value, QStringLiteral("1024"));
-        QCOMPARE(state.Settings[1].Entries[1].Value, QStringLiteral("768"));
-        QCOMPARE(state.Settings[1].Entries[30].Value, QStringLiteral("\"KEY_ENTER\""));
-        QCOMPARE(state.Settings[1].Entries[31].Value, QString()); // a file is there: no default inputs
+        QCOMPARE(state.Settings[1].Entries[setting::XResolution].Value, QStringLiteral("1024"));
+        QCOMPARE(state.Settings[1].Entries[setting::YResolution].Value, QStringLiteral("768"));
+        QCOMPARE(state.Settings[1].Entries[setting::InputStart1].Value, QStringLiteral("\"KEY_ENTER\""));
+        QCOMPARE(state.Settings[1].Entries[setting::InputStart2].Value,
+                 QString()); // a file is there: no default inputs
         QCOMPARE(state.Settings.count(), 3);
         QCOMPARE(state.Settings[2].Name, QStringLiteral("zorbhex"));
-        QCOMPARE(state.Settings[2].Entries[4].Value, QStringLiteral("1"));
+        QCOMPARE(state.Settings[2].Entries[setting::FullScreen].Value, QStringLiteral("1"));
     }
 
     void stoppedFileKeepsLinesBeforeTheFailure()
@@ -468,9 +470,9 @@ class ConfigReaderTest : public QObject {
                         Fixture(QStringLiteral("stops.ini")));
         AppState state = test::MakeState(dir.path());
         LoadConfigFile(state);
-        QCOMPARE(state.Settings[1].Entries[0].Value, QStringLiteral("640"));
+        QCOMPARE(state.Settings[1].Entries[setting::XResolution].Value, QStringLiteral("640"));
         QCOMPARE(state.RomPaths[4], QStringLiteral("/data/d"));
-        QCOMPARE(state.Settings[1].Entries[1].Value, QString());
+        QCOMPARE(state.Settings[1].Entries[setting::YResolution].Value, QString());
         QCOMPARE(state.Settings.count(), 2);
     }
 
@@ -481,9 +483,9 @@ class ConfigReaderTest : public QObject {
                         Fixture(QStringLiteral("lf.ini")));
         AppState state = test::MakeState(dir.path());
         LoadConfigFile(state);
-        QCOMPARE(state.Settings[1].Entries[0].Value, QStringLiteral("800"));
+        QCOMPARE(state.Settings[1].Entries[setting::XResolution].Value, QStringLiteral("800"));
         QCOMPARE(state.Settings[2].Name, QStringLiteral("mirelup"));
-        QCOMPARE(state.Settings[2].Entries[1].Value, QStringLiteral("600"));
+        QCOMPARE(state.Settings[2].Entries[setting::YResolution].Value, QStringLiteral("600"));
         QCOMPARE(int(state.Language), 1);
         QCOMPARE(state.Settings[1].InputMethod, quint8(2)); // the last line, without a line end
     }
@@ -495,7 +497,7 @@ class ConfigReaderTest : public QObject {
                         Fixture(QStringLiteral("cp1252.ini")));
         AppState state = test::MakeState(dir.path());
         LoadConfigFile(state);
-        QCOMPARE(state.Settings[1].Entries[0].Value, QStringLiteral("1280"));
+        QCOMPARE(state.Settings[1].Entries[setting::XResolution].Value, QStringLiteral("1280"));
         QCOMPARE(state.RomPaths[1], QStringLiteral("C:\\Jeux\\Caf\u00E9 r\u00E9tro"));
         QCOMPARE(state.PlayLog[0].Game, QStringLiteral("pelquon"));
         QCOMPARE(state.PlayLog[0].Count, QStringLiteral("3"));
@@ -566,11 +568,11 @@ class ConfigReaderTest : public QObject {
             "XResolution = 800\r\n;romPATHS=/a*/b\r\n;SNAPpaths=/s\r\n;ICONpaths=/i1*/i2*/i3\r\n");
         AppState early = test::MakeState(dir.path());
         ReadFolderSlots(early);
-        QVERIFY(early.Settings[1].Entries[0].Value.isEmpty());
+        QVERIFY(early.Settings[1].Entries[setting::XResolution].Value.isEmpty());
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Config/Quorvantix.ini.bak"))));
         AppState loaded = test::MakeState(dir.path());
         LoadConfigFile(loaded);
-        QCOMPARE(loaded.Settings[1].Entries[0].Value, QStringLiteral("800"));
+        QCOMPARE(loaded.Settings[1].Entries[setting::XResolution].Value, QStringLiteral("800"));
         QCOMPARE(early.RomPaths, loaded.RomPaths);
         QCOMPARE(early.SnapPaths, loaded.SnapPaths);
         QCOMPARE(early.IconPaths, loaded.IconPaths);
@@ -585,7 +587,7 @@ class ConfigReaderTest : public QObject {
         test::WriteFile(dir.filePath(QStringLiteral("config/QUORVANTIX.INI")), bytes);
         AppState state = test::MakeState(dir.path());
         LoadConfigFile(state);
-        QCOMPARE(state.Settings[1].Entries[0].Value, QStringLiteral("720"));
+        QCOMPARE(state.Settings[1].Entries[setting::XResolution].Value, QStringLiteral("720"));
         // No marker: the copy goes beside the real file.
         QCOMPARE(test::ReadFile(dir.filePath(QStringLiteral("config/Quorvantix.ini.bak"))), bytes);
     }

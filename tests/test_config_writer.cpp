@@ -73,10 +73,10 @@ class ConfigWriterTest : public QObject {
     void globalGeneralSettings()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        state.Settings[1].Entries[0].Value = QStringLiteral("496"); // equal to the default
-        state.Settings[1].Entries[1].Value = QStringLiteral("480");
-        state.Settings[1].Entries[28].Value = QStringLiteral("1");
-        state.Settings[1].Entries[6].Value = QStringLiteral("/shaders/crt frag.glsl");
+        state.Settings[1].Entries[setting::XResolution].Value = QStringLiteral("496"); // equal to the default
+        state.Settings[1].Entries[setting::YResolution].Value = QStringLiteral("480");
+        state.Settings[1].Entries[setting::Crosshairs].Value = QStringLiteral("1");
+        state.Settings[1].Entries[setting::FragmentShader].Value = QStringLiteral("/shaders/crt frag.glsl");
         const QString text = BuildConfigText(state);
         // Index order, not the order in which the values were set.
         QVERIFY(
@@ -92,10 +92,13 @@ class ConfigWriterTest : public QObject {
     void globalInputs()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        state.Settings[1].Entries[30].Value = QStringLiteral("\"KEY_Q\"");
-        state.Settings[1].Entries[31].Value = QStringLiteral("\"NONE\"");  // default is an assignment
-        state.Settings[1].Entries[74].Value = QStringLiteral("\"KEY_G\""); // default is NONE
-        state.Settings[1].Entries[32].Value = state.Settings[0].Entries[32].Value;
+        state.Settings[1].Entries[setting::InputStart1].Value = QStringLiteral("\"KEY_Q\"");
+        state.Settings[1].Entries[setting::InputStart2].Value =
+            QStringLiteral("\"NONE\""); // default is an assignment
+        state.Settings[1].Entries[setting::InputGearShiftDown].Value =
+            QStringLiteral("\"KEY_G\""); // default is NONE
+        state.Settings[1].Entries[setting::InputCoin1].Value =
+            state.Settings[0].Entries[setting::InputCoin1].Value;
         const QString text = BuildConfigText(state);
         // A cleared input whose default is an assignment is kept as "NONE", so the clearing survives.
         QVERIFY(text.contains(QStringLiteral(";****\r\n\r\nInputStart1 = \"KEY_Q\"\r\n"
@@ -111,11 +114,12 @@ class ConfigWriterTest : public QObject {
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
         int s = state.Settings.AppendSection(QStringLiteral("game1"));
-        state.Settings[s].Entries[0].Value = QStringLiteral("800");
-        state.Settings[s].Entries[27].Value = QStringLiteral("4");
-        state.Settings[s].Entries[28].Value = QStringLiteral("1"); // lives only in the global section
-        state.Settings[s].Entries[29].Value = QStringLiteral("0");
-        state.Settings[s].Entries[30].Value = QStringLiteral("\"KEY_F12\"");
+        state.Settings[s].Entries[setting::XResolution].Value = QStringLiteral("800");
+        state.Settings[s].Entries[setting::InputMouseYDeadZone].Value = QStringLiteral("4");
+        state.Settings[s].Entries[setting::Crosshairs].Value =
+            QStringLiteral("1"); // lives only in the global section
+        state.Settings[s].Entries[setting::Vsync].Value = QStringLiteral("0");
+        state.Settings[s].Entries[setting::InputStart1].Value = QStringLiteral("\"KEY_F12\"");
         state.Settings[s].InputMethod = 2;
         state.Settings.AppendSection(QStringLiteral("game2"));
         const QString text = BuildConfigText(state);
@@ -197,24 +201,24 @@ class ConfigWriterTest : public QObject {
         before.GameList = games;
         RestoreDefaultInputs(before);
         SettingsSection& global = before.Settings[1];
-        global.Entries[0].Value = QStringLiteral("1280");
-        global.Entries[1].Value = QStringLiteral("1024");
-        global.Entries[6].Value = QStringLiteral("/shaders/crt.glsl");
-        global.Entries[15].Value = QStringLiteral("70");
-        global.Entries[28].Value = QStringLiteral("1");
-        global.Entries[29].Value = QStringLiteral("0");
-        global.Entries[30].Value = QStringLiteral("\"KEY_ENTER,JOY1_BUTTON1\"");
-        global.Entries[74].Value = QStringLiteral("\"KEY_G\"");
-        global.Entries[126].Value = QStringLiteral("1");
+        global.Entries[setting::XResolution].Value = QStringLiteral("1280");
+        global.Entries[setting::YResolution].Value = QStringLiteral("1024");
+        global.Entries[setting::FragmentShader].Value = QStringLiteral("/shaders/crt.glsl");
+        global.Entries[setting::PowerPCFrequency].Value = QStringLiteral("70");
+        global.Entries[setting::Crosshairs].Value = QStringLiteral("1");
+        global.Entries[setting::Vsync].Value = QStringLiteral("0");
+        global.Entries[setting::InputStart1].Value = QStringLiteral("\"KEY_ENTER,JOY1_BUTTON1\"");
+        global.Entries[setting::InputGearShiftDown].Value = QStringLiteral("\"KEY_G\"");
+        global.Entries[setting::InputAutoTrigger].Value = QStringLiteral("1");
         global.InputMethod = 2;
         // Sections out of catalogue order, as the options dialog's revert leaves them.
         int s = before.Settings.AppendSection(QStringLiteral("mirelup2"));
-        before.Settings[s].Entries[4].Value = QStringLiteral("1");
-        before.Settings[s].Entries[29].Value = QStringLiteral("1");
+        before.Settings[s].Entries[setting::FullScreen].Value = QStringLiteral("1");
+        before.Settings[s].Entries[setting::Vsync].Value = QStringLiteral("1");
         s = before.Settings.AppendSection(QStringLiteral("zorbhex"));
-        before.Settings[s].Entries[0].Value = QStringLiteral("640");
-        before.Settings[s].Entries[8].Value = QStringLiteral("35");
-        before.Settings[s].Entries[27].Value = QStringLiteral("3");
+        before.Settings[s].Entries[setting::XResolution].Value = QStringLiteral("640");
+        before.Settings[s].Entries[setting::SoundVolume].Value = QStringLiteral("35");
+        before.Settings[s].Entries[setting::InputMouseYDeadZone].Value = QStringLiteral("3");
         before.Settings.AppendSection(QStringLiteral("tallwick"));
         for (int n = 1; n <= 3; ++n) {
             before.RomPaths[n] = QStringLiteral("/games/roms %1").arg(n);
@@ -238,12 +242,13 @@ class ConfigWriterTest : public QObject {
         QCOMPARE(after.Settings[1].Name, QStringLiteral("Global"));
         QCOMPARE(after.Settings[1].InputMethod, quint8(2));
         for (int target = -1; target < games.size(); ++target) {
-            before.ConfigTarget = after.ConfigTarget = target < 0 ? kGlobalTarget : quint8(target);
+            OptionsSession beforeSession, afterSession;
+            beforeSession.Target = afterSession.Target = target < 0 ? kGlobalTarget : quint8(target);
             for (int i = 0; i < kEntryCount; ++i) {
-                const QString want = GetEffectiveValue(before, quint8(i));
-                QVERIFY2(GetEffectiveValue(after, quint8(i)) == want,
+                const QString want = GetEffectiveValue(before, beforeSession, quint8(i));
+                QVERIFY2(GetEffectiveValue(after, afterSession, quint8(i)) == want,
                          qPrintable(QStringLiteral("target %1 entry %2").arg(target).arg(i)));
-                QCOMPARE(after.WorkingValues[i], before.WorkingValues[i]);
+                QCOMPARE(afterSession.WorkingValues[i], beforeSession.WorkingValues[i]);
             }
         }
         QCOMPARE(after.RomPaths, before.RomPaths);
@@ -264,20 +269,22 @@ class ConfigWriterTest : public QObject {
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Config")));
         AppState before = test::MakeState(dir.path());
         before.GameList = {{QStringLiteral("Tallwick"), QStringLiteral("tallwick")}};
-        before.Settings[1].Entries[31].Value = QStringLiteral("\"NONE\"");
+        before.Settings[1].Entries[setting::InputStart2].Value = QStringLiteral("\"NONE\"");
         const int s = before.Settings.AppendSection(QStringLiteral("tallwick"));
-        before.Settings[s].Entries[28].Value = QStringLiteral("1");
-        before.Settings[s].Entries[30].Value = QStringLiteral("\"KEY_F12\"");
+        before.Settings[s].Entries[setting::Crosshairs].Value = QStringLiteral("1");
+        before.Settings[s].Entries[setting::InputStart1].Value = QStringLiteral("\"KEY_F12\"");
         before.Settings[s].InputMethod = 1;
         QVERIFY(WriteConfigFile(before));
 
         AppState after = test::MakeState(dir.path());
         after.GameList = before.GameList;
         LoadConfigFile(after);
-        QCOMPARE(after.Settings[1].Entries[31].Value, QStringLiteral("\"NONE\"")); // the clearing survives
-        QCOMPARE(after.Settings[1].Entries[30].Value, after.Settings[0].Entries[30].Value);
-        QCOMPARE(after.Settings[2].Entries[28].Value, QString());
-        QCOMPARE(after.Settings[2].Entries[30].Value, QString());
+        QCOMPARE(after.Settings[1].Entries[setting::InputStart2].Value,
+                 QStringLiteral("\"NONE\"")); // the clearing survives
+        QCOMPARE(after.Settings[1].Entries[setting::InputStart1].Value,
+                 after.Settings[0].Entries[setting::InputStart1].Value);
+        QCOMPARE(after.Settings[2].Entries[setting::Crosshairs].Value, QString());
+        QCOMPARE(after.Settings[2].Entries[setting::InputStart1].Value, QString());
         QCOMPARE(after.Settings[2].InputMethod, quint8(0));
     }
 
@@ -371,24 +378,26 @@ class ConfigWriterTest : public QObject {
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Config")));
         AppState before = test::MakeState(dir.path());
-        before.Settings[1].Entries[6].Value = value;
-        before.Settings[1].Entries[0].Value = QStringLiteral("1280");
-        before.Settings[1].Entries[31].Value = value;
+        before.Settings[1].Entries[setting::FragmentShader].Value = value;
+        before.Settings[1].Entries[setting::XResolution].Value = QStringLiteral("1280");
+        before.Settings[1].Entries[setting::InputStart2].Value = value;
         const int game = before.Settings.AppendSection(QStringLiteral("g"));
-        before.Settings[game].Entries[7].Value = value;
-        before.Settings[game].Entries[1].Value = QStringLiteral("480");
+        before.Settings[game].Entries[setting::VertexShader].Value = value;
+        before.Settings[game].Entries[setting::YResolution].Value = QStringLiteral("480");
         before.Language = 2;
         QVERIFY(WriteConfigFile(before));
         AppState after = test::MakeState(dir.path());
         LoadConfigFile(after);
         QCOMPARE(after.Settings.count(), 3);
         QCOMPARE(after.Settings[2].Name, QStringLiteral("g"));
-        QCOMPARE(after.Settings[1].Entries[6].Value, storable ? value : QString());
-        QCOMPARE(after.Settings[1].Entries[31].Value, storable ? value : after.Settings[0].Entries[31].Value);
-        QCOMPARE(after.Settings[2].Entries[7].Value, storable ? value : QString());
-        QCOMPARE(after.Settings[1].Entries[0].Value, QStringLiteral("1280"));
-        QCOMPARE(after.Settings[1].Entries[30].Value, after.Settings[0].Entries[30].Value);
-        QCOMPARE(after.Settings[2].Entries[1].Value, QStringLiteral("480"));
+        QCOMPARE(after.Settings[1].Entries[setting::FragmentShader].Value, storable ? value : QString());
+        QCOMPARE(after.Settings[1].Entries[setting::InputStart2].Value,
+                 storable ? value : after.Settings[0].Entries[setting::InputStart2].Value);
+        QCOMPARE(after.Settings[2].Entries[setting::VertexShader].Value, storable ? value : QString());
+        QCOMPARE(after.Settings[1].Entries[setting::XResolution].Value, QStringLiteral("1280"));
+        QCOMPARE(after.Settings[1].Entries[setting::InputStart1].Value,
+                 after.Settings[0].Entries[setting::InputStart1].Value);
+        QCOMPARE(after.Settings[2].Entries[setting::YResolution].Value, QStringLiteral("480"));
         QCOMPARE(int(after.Language), 2);
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("Config/Quorvantix.ini.bak"))));
     }

@@ -1,8 +1,8 @@
 // Every text of the windows reads against its background in a light and in a dark colour scheme:
 // link labels, captions, buttons and list texts have a contrast of at least 4.5 (WCAG 2, AA).
-#include "app/Form1.h"
-#include "app/Form3.h"
-#include "options/Form2.h"
+#include "app/AboutDialog.h"
+#include "app/MainWindow.h"
+#include "options/OptionsDialog.h"
 #include "platform/LinkLabel.h"
 #include "platform/TickSlider.h"
 #include "platform/core/Contrast.h"
@@ -106,13 +106,13 @@ class ContrastTest : public QObject {
         QApplication::setPalette(dark ? DarkFusionPalette() : QApplication::style()->standardPalette());
         AppState state;
         state.ProgramFolder = m_dir.path();
-        Form1 main(state);
+        MainWindow main(state);
         main.EndProgram = [] {};
         main.Form_Load();
         QVERIFY(!main.hasEnded());
         QCOMPARE(PoorContrast(&main), QStringList());
 
-        Form3 about(state, main.windowIcon(), &main);
+        AboutDialog about(state, main.windowIcon(), &main);
         about.show();
         // The title's shadow is a second copy of the title drawn under it, not a text of its own.
         QStringList aboutPoor = PoorContrast(&about);
@@ -121,8 +121,7 @@ class ContrastTest : public QObject {
         });
         QCOMPARE(aboutPoor, QStringList());
 
-        state.ConfigTarget = 0;
-        Form2 options(state, &main);
+        OptionsDialog options(state, 0, &main);
         options.show();
         // Every page, the links of the input page and the game's Restore options among them.
         for (int page = 0; page < 5; ++page) {
@@ -136,8 +135,7 @@ class ContrastTest : public QObject {
         const auto* balance =
             qobject_cast<TickSlider*>(options.findChild<QSlider*>(QStringLiteral("hslBalance")));
         QVERIFY(balance && balance->tickPosition() != QSlider::NoTicks);
-        state.ConfigTarget = kGlobalTarget;
-        Form2 global(state, &main);
+        OptionsDialog global(state, kGlobalTarget, &main);
         global.show();
         global.findChild<QToolButton*>(QStringLiteral("optOPT2"))->click();
         QCOMPARE(PoorContrast(&global), QStringList());

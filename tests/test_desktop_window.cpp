@@ -1,7 +1,7 @@
 // The main window as a desktop application: keys every Linux application knows, exclusive language
 // entries, its size and position remembered, and titles sorted as readers of the language expect.
-#include "app/Form1.h"
-#include "app/Form3.h"
+#include "app/AboutDialog.h"
+#include "app/MainWindow.h"
 #include "app/core/TitleOrder.h"
 #include "platform/MessageBox.h"
 #include "support/TestSupport.h"
@@ -29,7 +29,7 @@ namespace {
 struct Launcher {
     QTemporaryDir dir;
     AppState state;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<MainWindow> window;
     int ended = 0;
 
     explicit Launcher(const QStringList& titles = {QStringLiteral("One Game")})
@@ -42,14 +42,14 @@ struct Launcher {
         }
         qputenv("QVX_STANDIN_GAMES", games.join(QLatin1Char(';')).toUtf8());
     }
-    Form1& start(quint8 language = 0)
+    MainWindow& start(quint8 language = 0)
     {
         if (language != 0)
             test::WriteFile(
                 dir.filePath(QStringLiteral("Config/Quorvantix.ini")),
                 QStringLiteral(";Quorvantix UI\u00AE\r\n;QFELanguage=%1\r\n").arg(language).toUtf8());
         state.ProgramFolder = dir.path();
-        window = std::make_unique<Form1>(state);
+        window = std::make_unique<MainWindow>(state);
         window->EndProgram = [this] { ++ended; };
         window->Form_Load();
         return *window;
@@ -83,7 +83,7 @@ class DesktopWindowTest : public QObject {
     void ctrlQClosesLikeTheCloseBox()
     {
         Launcher l;
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.mLang[2]->trigger();
         QTest::keyClick(w.lstGames, Qt::Key_Q, Qt::ControlModifier);
@@ -96,10 +96,10 @@ class DesktopWindowTest : public QObject {
     void f1OpensTheAboutBox()
     {
         Launcher l;
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         bool seen = false;
-        test::OnNextModal<Form3>([&seen](Form3& about) {
+        test::OnNextModal<AboutDialog>([&seen](AboutDialog& about) {
             seen = true;
             about.reject();
         });
@@ -112,7 +112,7 @@ class DesktopWindowTest : public QObject {
     void languageEntriesAreExclusive()
     {
         Launcher l;
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QActionGroup* group = w.mLang[0]->actionGroup();
         QVERIFY(group);
         QVERIFY(group->isExclusive());
@@ -131,13 +131,13 @@ class DesktopWindowTest : public QObject {
         const QRect placed(QPoint(140, 90), QSize(1010, 700));
         {
             Launcher l;
-            Form1& w = l.start();
+            MainWindow& w = l.start();
             w.setGeometry(placed);
             QTRY_COMPARE(w.geometry(), placed);
             w.close();
         }
         Launcher l;
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QCOMPARE(w.size(), placed.size());
         QCOMPARE(w.geometry().topLeft(), placed.topLeft());
     }
@@ -162,7 +162,7 @@ class DesktopWindowTest : public QObject {
         QFETCH(QStringList, buttons);
         QFETCH(QString, undo);
         Launcher l;
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         for (int entry : entries)
             w.mLang[entry]->trigger();
         QMessageBox box;
@@ -195,7 +195,7 @@ class DesktopWindowTest : public QObject {
             longTitle += QStringLiteral("Neon Harbour Championship ");
         longTitle = longTitle.left(length).trimmed();
         Launcher l({title, longTitle});
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.lstGames->setCurrentRow(0);
         QCOMPARE(w.lblGameTitle->text(), longTitle);
@@ -231,7 +231,7 @@ class DesktopWindowTest : public QObject {
         picture.fill(Qt::darkCyan);
         QVERIFY(QDir(l.dir.path()).mkpath(QStringLiteral("Snaps")));
         QVERIFY(picture.save(l.dir.filePath(QStringLiteral("Snaps/rom0.jpg"))));
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.lstGames->setCurrentRow(0);
         const QSize before = w.imgGames->size();

@@ -1,4 +1,4 @@
-#include "launch/Form4.h"
+#include "launch/ErrorReportDialog.h"
 #include "launch/core/ErrorLog.h"
 #include "support/FifoWatch.h"
 #include "support/TestSupport.h"
@@ -101,14 +101,14 @@ class ErrorLogTest : public QObject {
         QFETCH(QString, errorText);
 
         QTemporaryDir dir;
-        AppState state = test::MakeState(dir.path());
-        state.ErrorText = QStringLiteral("earlier report");
         const QString path = dir.filePath(fileName);
         test::WriteFile(path, bytes);
 
-        QCOMPARE(ReadErrorLog(state), reportsError);
+        const std::optional<QString> report = ReadErrorLog(dir.path(), 0);
+        QCOMPARE(report.has_value(), reportsError);
         QVERIFY(!QFile::exists(path));
-        QCOMPARE(state.ErrorText, reportsError ? errorText : QStringLiteral("earlier report"));
+        if (reportsError)
+            QCOMPARE(*report, errorText);
 
         // Read in steps of every small size, so that every byte once starts a step, the log
         // reads as its bytes do at once.
@@ -131,37 +131,32 @@ class ErrorLogTest : public QObject {
     void missingLogAnswersFalse()
     {
         QTemporaryDir dir;
-        AppState state = test::MakeState(dir.path());
-        QVERIFY(!ReadErrorLog(state));
+        QVERIFY(!ReadErrorLog(dir.path(), 0));
         // A folder of that name is no log and stays.
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("error.log")));
-        QVERIFY(!ReadErrorLog(state));
+        QVERIFY(!ReadErrorLog(dir.path(), 0));
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("error.log"))).isDir());
     }
 
     void unreadableLogStaysAndAnswersFalse()
     {
         QTemporaryDir dir;
-        AppState state = test::MakeState(dir.path());
         const QString path = dir.filePath(QStringLiteral("error.log"));
         test::WriteFile(path, Header("\r\n") + "Fault\r\n");
         QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
         QFile probe(path);
         if (probe.open(QIODevice::ReadOnly))
             QSKIP("this user reads files without read permission");
-        QVERIFY(!ReadErrorLog(state));
+        QVERIFY(!ReadErrorLog(dir.path(), 0));
         QVERIFY(QFile::exists(path));
-        QVERIFY(state.ErrorText.isEmpty());
     }
 
     void exactNameWinsOverOtherCase()
     {
         QTemporaryDir dir;
-        AppState state = test::MakeState(dir.path());
         test::WriteFile(dir.filePath(QStringLiteral("error.log")), Header("\r\n") + "Exact\r\n");
         test::WriteFile(dir.filePath(QStringLiteral("Error.LOG")), Header("\r\n") + "Other\r\n");
-        QVERIFY(ReadErrorLog(state));
-        QCOMPARE(state.ErrorText, QStringLiteral("Exact\r\n"));
+        QCOMPARE(ReadErrorLog(dir.path(), 0), std::optional<QString>(QStringLiteral("Exact\r\n")));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("error.log"))));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Error.LOG"))));
     }
@@ -208,7 +203,8 @@ class ErrorLogTest : public QObject {
                 // An "a" and then two-byte characters: the cut at 1 MB falls inside one.
                 file.write(Header("\r\n") + "a" + QByteArray("\xC3\xA9").repeated(2 * 1024 * 1024));
                 expected = QLatin1Char('a') + QString(QChar(0xE9)).repeated(kMaxReportBytes / 2 - 1) +
-                           QStringLiteral("\r\n") + LocalText(1, 230) + QStringLiteral("\r\n");
+                           QStringLiteral("\r\n") + LocalText(1, msg::ReportCutShort) +
+                           QStringLiteral("\r\n");
             } else {
                 file.write(Header("\r\n"));
                 const QByteArray block = line.repeated(4096);
@@ -217,17 +213,18 @@ class ErrorLogTest : public QObject {
                 if (shape == QLatin1String("marker at the end"))
                     file.write("Program terminated normally.\r\n");
                 const qsizetype keptLines = kMaxReportBytes / line.size();
-                expected = QString::fromLatin1(line).repeated(keptLines) + LocalText(1, 230) +
+                expected = QString::fromLatin1(line).repeated(keptLines) + LocalText(1, msg::ReportCutShort) +
                            QStringLiteral("\r\n");
             }
         }
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(ReadErrorLog(state), reportsError);
+        const std::optional<QString> report = ReadErrorLog(state.ProgramFolder, state.Language);
+        QCOMPARE(report.has_value(), reportsError);
         qInfo("%s: read in %lld ms", qPrintable(shape), timer.elapsed());
         QVERIFY(!QFile::exists(path));
         if (reportsError)
-            QCOMPARE(state.ErrorText, expected);
+            QCOMPARE(*report, expected);
     }
 
     // The line that says a report was cut exists in every language.
@@ -235,7 +232,7 @@ class ErrorLogTest : public QObject {
     {
         QStringList texts;
         for (quint8 language = 0; language < 3; ++language) {
-            texts << LocalText(language, 230);
+            texts << LocalText(language, msg::ReportCutShort);
             QVERIFY(texts.last().contains(QStringLiteral("1 MB")));
         }
         QVERIFY(texts[0] != texts[1] && texts[1] != texts[2] && texts[0] != texts[2]);
@@ -248,7 +245,7 @@ class ErrorLogTest : public QObject {
         AppState state = test::MakeState(dir.path());
         test::FifoWatch fifo(dir.filePath(QStringLiteral("error.log")));
         QVERIFY(fifo.created());
-        QVERIFY(!ReadErrorLog(state));
+        QVERIFY(!ReadErrorLog(state.ProgramFolder, state.Language));
         QVERIFY(!fifo.wasOpened());
         QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("error.log"))));
     }
@@ -256,14 +253,12 @@ class ErrorLogTest : public QObject {
     // The error window shows a report of 1 MB with one line break per line.
     void errorWindowShowsABigReport()
     {
-        AppState state;
-        state.ErrorText =
+        const QString report =
             QStringLiteral("Board 0x0040 lost sync\r\n").repeated(40000) + QStringLiteral("end\rlast");
         QElapsedTimer timer;
         timer.start();
-        Form4 window(state, nullptr);
-        qInfo("a report of %lld characters shown in %lld ms", qint64(state.ErrorText.size()),
-              timer.elapsed());
+        ErrorReportDialog window(report, 0, nullptr);
+        qInfo("a report of %lld characters shown in %lld ms", qint64(report.size()), timer.elapsed());
         QCOMPARE(window.findChild<QPlainTextEdit*>(QStringLiteral("tbxError"))->toPlainText(),
                  QStringLiteral("Board 0x0040 lost sync\n").repeated(40000) + QStringLiteral("end\nlast"));
     }

@@ -1,8 +1,9 @@
 // Faults of the catalogue run, with the stand-in emulator as a real child process: huge, binary,
 // over-long and unterminated output, and an emulator that crashes at once.
 #include "TestPaths.h"
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "platform/MessageBox.h"
+#include "support/ProgramFolder.h"
 #include "support/TestSupport.h"
 #include "text/core/MessageCatalog.h"
 
@@ -42,12 +43,7 @@ QByteArray BinaryBytes(qsizetype size, bool withLineEnds)
 }
 
 // A program folder with the real stand-in emulator, a configuration file and two ROM archives.
-struct Launcher {
-    QTemporaryDir dir;
-    AppState state;
-    std::unique_ptr<Form1> window;
-    int ended = 0;
-
+struct Launcher : test::ProgramFolder {
     Launcher()
     {
         test::InstallStandIn(dir.path());
@@ -56,15 +52,11 @@ struct Launcher {
     }
     QString configPath() const { return dir.path() + QStringLiteral("/Config/Quorvantix.ini"); }
 
-    Form1& start()
+    MainWindow& start()
     {
-        state.ProgramFolder = dir.path();
-        window = std::make_unique<Form1>(state);
-        window->EndProgram = [this] { ++ended; };
         MessageBox::clearLastShown();
         MessageBox::setNextAnswer(QMessageBox::Ok);
-        window->Form_Load();
-        return *window;
+        return ProgramFolder::start();
     }
     void checkConfigUntouched() const
     {
@@ -107,12 +99,12 @@ class FaultsCatalogueTest : public QObject {
             test::WriteFile(l.dir.path() + QStringLiteral("/output.bin"), output);
             Steer("OUTPUT_FILE", QFile::encodeName(l.dir.path() + QStringLiteral("/output.bin")));
         }
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QCOMPARE(l.ended, 1);
         QVERIFY(w.hasEnded());
         QVERIFY(MessageBox::lastShown().has_value());
-        QCOMPARE(MessageBox::lastShown()->text, LocalText(0, 18));
-        QCOMPARE(MessageBox::lastShown()->title, LocalText(0, 2));
+        QCOMPARE(MessageBox::lastShown()->text, LocalText(0, msg::EmulatorNotWorking));
+        QCOMPARE(MessageBox::lastShown()->title, LocalText(0, msg::ErrorTitle));
         QCOMPARE(MessageBox::lastShown()->icon, QMessageBox::Critical);
         QVERIFY(l.state.GameList.isEmpty());
         l.checkConfigUntouched();
@@ -125,7 +117,7 @@ class FaultsCatalogueTest : public QObject {
         Launcher l;
         Steer("GAMES", "solo|Solo Game;duo|Duo Game");
         Steer("PAD_BYTES", QByteArray::number(50 * 1024 * 1024));
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QCOMPARE(l.ended, 0);
         QVERIFY(!MessageBox::lastShown().has_value());
         QCOMPARE(l.state.GameList.size(), 2);
@@ -142,7 +134,7 @@ class FaultsCatalogueTest : public QObject {
         Launcher l;
         Steer("GAMES", "solo|Solo Game");
         Steer("EXTRA_GAMES", "10000");
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QCOMPARE(l.ended, 0);
         QCOMPARE(l.state.GameList.size(), kMaxGames);
         QCOMPARE(l.state.GameList.first().RomName, QStringLiteral("solo"));
@@ -170,7 +162,7 @@ class FaultsCatalogueTest : public QObject {
                                   BinaryBytes(size, true);
         test::WriteFile(l.dir.path() + QStringLiteral("/output.bin"), output);
         Steer("OUTPUT_FILE", QFile::encodeName(l.dir.path() + QStringLiteral("/output.bin")));
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QCOMPARE(l.ended, 0);
         QCOMPARE(l.state.EmulatorVersion, QStringLiteral("0.3a"));
         QVERIFY(l.state.GameList.size() <= kMaxGames);
@@ -191,7 +183,7 @@ class FaultsCatalogueTest : public QObject {
         Launcher l;
         Steer("BANNER", "0");
         Steer("GAMES", "solo|Solo Game");
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QCOMPARE(l.ended, 0);
         QVERIFY(l.state.EmulatorVersion.isEmpty());
         QCOMPARE(w.lstGames->count(), 1);

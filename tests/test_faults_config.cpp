@@ -141,7 +141,7 @@ class FaultsConfigTest : public QObject {
         LoadConfigFile(state);
         QCOMPARE(state.Settings.count(), kMaxSections);
         QCOMPARE(state.Settings.last().Name, QStringLiteral("game253"));
-        QCOMPARE(state.Settings.last().Entries[0].Value, QStringLiteral("254"));
+        QCOMPARE(state.Settings.last().Entries[setting::XResolution].Value, QStringLiteral("254"));
         QCOMPARE(int(state.Language), 0); // after the failure nothing more is read
         QCOMPARE(test::ReadFile(IniPath(dir)), bytes);
         QCOMPARE(test::ReadFile(BackupPath(dir)), bytes);
@@ -162,7 +162,7 @@ class FaultsConfigTest : public QObject {
         test::WriteFile(blocker, bytes);
         AppState state = test::MakeState(dir.path());
         LoadConfigFile(state);
-        QCOMPARE(Global(state, "InputStart1"), state.Settings[0].Entries[30].Value);
+        QCOMPARE(Global(state, "InputStart1"), state.Settings[0].Entries[setting::InputStart1].Value);
         QVERIFY(!WriteConfigFile(state));
         QCOMPARE(test::ReadFile(blocker), bytes);
         QVERIFY(QFileInfo(blocker).isFile());
@@ -187,7 +187,7 @@ class FaultsConfigTest : public QObject {
         const QString ini = disk.path() + QStringLiteral("/Config/Quorvantix.ini");
         AppState state = test::MakeState(disk.path());
         if (shaderLength > 0)
-            state.Settings[1].Entries[6].Value =
+            state.Settings[1].Entries[setting::FragmentShader].Value =
                 QLatin1Char('"') + QString(shaderLength, u's') + QLatin1Char('"');
         state.PlayLog[0] = PlayLogEntry{QStringLiteral("game1"), QStringLiteral("1"), QStringLiteral("30")};
         const QByteArray previous = BuildConfigText(state).toUtf8();
@@ -196,7 +196,7 @@ class FaultsConfigTest : public QObject {
         LoadConfigFile(state);
         disk.fill(free);
 
-        state.Settings[1].Entries[0].Value = QStringLiteral("1280");
+        state.Settings[1].Entries[setting::XResolution].Value = QStringLiteral("1280");
         FileWrite result = FileWrite::Written;
         QVERIFY(!WriteConfigFile(state, &result));
         QCOMPARE(result, FileWrite::Failed);
@@ -231,7 +231,7 @@ class FaultsConfigTest : public QObject {
             QSKIP("bind-mounting the file over itself failed");
         AppState state = test::MakeState(dir.path());
         LoadConfigFile(state);
-        state.Settings[1].Entries[0].Value = QStringLiteral("1280");
+        state.Settings[1].Entries[setting::XResolution].Value = QStringLiteral("1280");
         FileWrite result = FileWrite::Written;
         const bool written = WriteConfigFile(state, &result);
         const QStringList entries =
@@ -291,7 +291,7 @@ class FaultsConfigTest : public QObject {
         QCOMPARE(GameSections(first), QStringList{QStringLiteral("Global")});
         QCOMPARE(GameSections(second), GameSections(first));
         QCOMPARE(Global(second, "XResolution"), QStringLiteral("640"));
-        QCOMPARE(second.Settings[2].Entries[0].Value, QStringLiteral("1280"));
+        QCOMPARE(second.Settings[2].Entries[setting::XResolution].Value, QStringLiteral("1280"));
         QCOMPARE(BuildConfigText(second), BuildConfigText(first));
     }
 
@@ -318,7 +318,7 @@ class FaultsConfigTest : public QObject {
         const AppState second = RoundTrip(header + QStringLiteral("\r\nXResolution = 800\r\n"), first);
         QCOMPARE(GameSections(first), QStringList{name});
         QCOMPARE(GameSections(second), QStringList{name});
-        QCOMPARE(second.Settings[2].Entries[0].Value, QStringLiteral("800"));
+        QCOMPARE(second.Settings[2].Entries[setting::XResolution].Value, QStringLiteral("800"));
     }
 
     // A "[ " without a " ]" after it is a failure even when a " ]" comes before it.

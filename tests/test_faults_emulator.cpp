@@ -2,10 +2,10 @@
 // ends, a catalogue line of tens of megabytes, output whose lines are in different encodings, and
 // an emulator that waits for input the launcher never gives.
 #include "TestPaths.h"
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "app/core/GameCatalogue.h"
+#include "launch/GamingWindow.h"
 #include "launch/core/LaunchCommand.h"
-#include "launch/frmGaming.h"
 #include "platform/MessageBox.h"
 #include "support/TestSupport.h"
 #include "text/core/MessageCatalog.h"
@@ -40,7 +40,7 @@ void Steer(const char* name, const QByteArray& value)
 struct Launcher {
     QTemporaryDir dir;
     AppState state;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<MainWindow> window;
     int ended = 0;
 
     Launcher()
@@ -56,10 +56,10 @@ struct Launcher {
         Steer("OUTPUT_FILE", QFile::encodeName(path(QStringLiteral("output.bin"))));
     }
 
-    Form1& start(int timeLimitMs = kCatalogueTimeLimitMs)
+    MainWindow& start(int timeLimitMs = kCatalogueTimeLimitMs)
     {
         state.ProgramFolder = dir.path();
-        window = std::make_unique<Form1>(state);
+        window = std::make_unique<MainWindow>(state);
         window->EndProgram = [this] { ++ended; };
         window->CatalogueTimeLimitMs = timeLimitMs;
         MessageBox::clearLastShown();
@@ -102,7 +102,7 @@ class FaultsEmulatorTest : public QObject {
         test::WriteFile(l.path(QStringLiteral("roms/long.zip")), "zip");
         QElapsedTimer timer;
         timer.start();
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         qInfo("start-up with 73 MB of catalogue output took %lld ms", timer.elapsed());
         QCOMPARE(l.ended, 0);
         QCOMPARE(l.state.GameList.size(), 2);
@@ -147,8 +147,8 @@ class FaultsEmulatorTest : public QObject {
         QCOMPARE(l.ended, 0);
         QCOMPARE(l.state.GameList.size(), 1);
 
-        l.state.LaunchInfo = BuildLaunchInfo(l.state, 0);
-        frmGaming window(l.state, QStringLiteral("Nebula Drift"), QPixmap(), nullptr);
+        GamingWindow window(l.state, BuildLaunchInfo(l.state, 0), QStringLiteral("Nebula Drift"), QPixmap(),
+                            nullptr);
         QSignalSpy closed(&window, &QDialog::finished);
         window.show();
         QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 20000);
@@ -182,12 +182,12 @@ class FaultsEmulatorTest : public QObject {
     {
         Launcher l;
         Steer("CATALOGUE_SECONDS", "3600");
-        Form1& w = l.start(500);
+        MainWindow& w = l.start(500);
         QCOMPARE(l.ended, 1);
         QVERIFY(w.hasEnded());
         QVERIFY(!w.isVisible());
         QVERIFY(MessageBox::lastShown().has_value());
-        QCOMPARE(MessageBox::lastShown()->text, LocalText(0, 18));
+        QCOMPARE(MessageBox::lastShown()->text, LocalText(0, msg::EmulatorNotWorking));
         QCOMPARE(MessageBox::lastShown()->icon, QMessageBox::Critical);
         QCOMPARE(test::ReadFile(l.path(QStringLiteral("Config/Quorvantix.ini"))), kConfig);
     }

@@ -1,8 +1,9 @@
 // Faults of the launcher's folders and pictures: damaged snapshots and icons, ROM folders that are
 // missing or are files, with the stand-in emulator printing the catalogue.
 #include "TestPaths.h"
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "platform/MessageBox.h"
+#include "support/ProgramFolder.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -52,32 +53,16 @@ QByteArray IcoWithManyMissingImages()
 }
 
 // A program folder with the real stand-in emulator listing the games red, blue and plain.
-struct Launcher {
-    QTemporaryDir dir;
-    AppState state;
-    std::unique_ptr<Form1> window;
-
+struct Launcher : test::ProgramFolder {
     Launcher()
     {
+        failWhenEnded = true;
         test::InstallStandIn(dir.path());
         qputenv("QVX_STANDIN_GAMES", "red|A Red Game;blue|B Blue Game;plain|C Plain Game");
     }
     ~Launcher() { test::ClearStandInSettings(); }
-    QString path(const char* tail) const { return dir.path() + QLatin1Char('/') + QLatin1String(tail); }
+    QString path(const char* tail) const { return ProgramFolder::path(QLatin1String(tail)); }
 
-    Form1& start()
-    {
-        state.ProgramFolder = dir.path();
-        window = std::make_unique<Form1>(state);
-        window->EndProgram = [] { QFAIL("the program ended"); };
-        window->Form_Load();
-        return *window;
-    }
-    void select(int row)
-    {
-        window->lstGames->setCurrentRow(-1);
-        window->lstGames->setCurrentRow(row);
-    }
     QImage snapshot() const { return window->imgGames->pixmap().toImage(); }
     QImage icon() const { return window->imgIcon->pixmap().toImage(); }
     QImage defaultSnapshot() const { return window->imgDefault->pixmap().toImage(); }
@@ -164,7 +149,7 @@ class FaultsFilesTest : public QObject {
             QFile::encodeName(l.path("extra") + QLatin1Char('*') + l.path("good")) + "\r\n";
         test::WriteFile(l.path("Config/Quorvantix.ini"), config);
 
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QCOMPARE(l.state.RomPaths[1], l.path("extra"));
         QCOMPARE(l.state.GameList.size(), 3);
         QCOMPARE(w.lstGames->count(), 3);

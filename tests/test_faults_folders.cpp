@@ -1,6 +1,6 @@
 // The Folders page over a folder tree that holds symbolic-link loops: the tree opens level after
 // level through the loops without hanging, and a folder reached through them is stored as chosen.
-#include "options/Form2.h"
+#include "options/OptionsDialog.h"
 #include "platform/MessageBox.h"
 #include "settings/core/ConfigFile.h"
 #include "settings/core/SettingsOps.h"
@@ -46,8 +46,7 @@ class FaultsFoldersTest : public QObject {
         RestoreDefaultInputs(state);
         state.EmulatorVersion = QStringLiteral("0.3a");
         QWidget owner;
-        state.ConfigTarget = kGlobalTarget;
-        auto dialog = std::make_unique<Form2>(state, &owner);
+        auto dialog = std::make_unique<OptionsDialog>(state, kGlobalTarget, &owner);
         dialog->show();
         dialog->findChild<QToolButton*>(QStringLiteral("optOPT4"))->click();
 

@@ -1,7 +1,8 @@
-#include "options/Form2.h"
+#include "options/OptionsDialog.h"
 #include "platform/MessageBox.h"
 #include "settings/core/ConfigFile.h"
 #include "settings/core/SettingsOps.h"
+#include "support/OptionsDialogFixture.h"
 #include "support/TestSupport.h"
 #include "text/core/MessageCatalog.h"
 
@@ -25,32 +26,23 @@ using namespace qvx;
 namespace {
 
 // One program folder, a state with one invented game and the dialog on its Folders page.
-struct Fixture {
-    QTemporaryDir dir;
-    AppState state;
-    QWidget owner;
-    std::unique_ptr<Form2> dialog;
-
-    Fixture() : state(test::MakeState(dir.path()))
+struct Fixture : test::OptionsDialogFixture {
+    Fixture() : OptionsDialogFixture({{QStringLiteral("Comet Lantern"), QStringLiteral("cometl"), true, 0}})
     {
-        QDir().mkpath(dir.path() + QStringLiteral("/Config"));
-        RestoreDefaultInputs(state);
-        state.EmulatorVersion = QStringLiteral("0.3a");
-        state.GameList.append({QStringLiteral("Comet Lantern"), QStringLiteral("cometl"), true, 0});
     }
 
-    Form2& open(quint8 target = kGlobalTarget)
+    OptionsDialog& open(quint8 target = kGlobalTarget)
     {
-        state.ConfigTarget = target;
-        dialog = std::make_unique<Form2>(state, &owner);
-        dialog->show();
+        OptionsDialogFixture::open(target);
         dialog->findChild<QToolButton*>(QStringLiteral("optOPT4"))->click();
         return *dialog;
     }
 
-    void setGlobalShader() { state.Settings[1].Entries[6].Value = QStringLiteral("\"/old.glsl\""); }
+    void setGlobalShader()
+    {
+        state.Settings[1].Entries[setting::FragmentShader].Value = QStringLiteral("\"/old.glsl\"");
+    }
 
-    template <typename T> T* child(const QString& name) const { return dialog->findChild<T*>(name); }
     QListWidget* list(int i) const { return child<QListWidget>(QStringLiteral("lstFolders%1").arg(i)); }
     QPushButton* add(int i) const { return child<QPushButton>(QStringLiteral("cmdAddPath%1").arg(i)); }
     QPushButton* remove(int i) const { return child<QPushButton>(QStringLiteral("cmdRemovePath%1").arg(i)); }
@@ -297,9 +289,9 @@ class FolderListsTest : public QObject {
         QCOMPARE(f.list(3)->currentRow(), 0);
 
         f.save();
-        QCOMPARE(f.state.Settings[1].Entries[6].Value,
+        QCOMPARE(f.state.Settings[1].Entries[setting::FragmentShader].Value,
                  QLatin1Char('"') + folder + QStringLiteral("/b-vert.glsl\""));
-        QCOMPARE(f.state.Settings[1].Entries[7].Value, QString());
+        QCOMPARE(f.state.Settings[1].Entries[setting::VertexShader].Value, QString());
         QCOMPARE(f.state.RomPaths[1], QStringLiteral("/a"));
     }
 
@@ -319,7 +311,8 @@ class FolderListsTest : public QObject {
         f.doubleClickFile(0);
         QCOMPARE(f.items(4), QStringList{QStringLiteral("/") + first});
         f.save();
-        QCOMPARE(f.state.Settings[2].Entries[7].Value, QStringLiteral("\"/") + first + QLatin1Char('"'));
+        QCOMPARE(f.state.Settings[2].Entries[setting::VertexShader].Value,
+                 QStringLiteral("\"/") + first + QLatin1Char('"'));
     }
 
     void pickShaderInFolderEndingWithSeparator()
@@ -445,7 +438,6 @@ class FolderListsTest : public QObject {
     void escWhilePickingStoresNothing()
     {
         Fixture f;
-        f.state.SettingsChanged = false;
         f.setGlobalShader();
         f.open();
         const QString folder = f.dir.path() + QStringLiteral("/pick");
@@ -456,8 +448,8 @@ class FolderListsTest : public QObject {
         QVERIFY(f.files()->isVisible());
         QTest::keyClick(f.files(), Qt::Key_Escape);
         QVERIFY(!f.dialog->isVisible());
-        QVERIFY(!f.state.SettingsChanged);
-        QCOMPARE(f.state.Settings[1].Entries[6].Value, QStringLiteral("\"/old.glsl\""));
+        QVERIFY(!f.dialog->settingsChanged());
+        QCOMPARE(f.state.Settings[1].Entries[setting::FragmentShader].Value, QStringLiteral("\"/old.glsl\""));
     }
 
     // Folder names the file format treats specially: each is either carried whole through Save and
@@ -498,7 +490,8 @@ class FolderListsTest : public QObject {
             QCOMPARE(f.items(list), before + QStringList{folder});
         } else {
             QVERIFY(MessageBox::lastShown());
-            QCOMPARE(MessageBox::lastShown()->text, LocalText(static_cast<quint8>(language), 215));
+            QCOMPARE(MessageBox::lastShown()->text,
+                     LocalText(static_cast<quint8>(language), msg::FolderCannotBeSaved));
             QCOMPARE(f.items(list), before);
         }
         f.save();
@@ -515,7 +508,8 @@ class FolderListsTest : public QObject {
         QCOMPARE((*lists[list])[list == 0 ? 2 : 1], storable ? folder : QString());
         // Nothing else moved: the inputs stay global, and no game section appeared.
         QCOMPARE(reread.Settings.count(), 2);
-        QCOMPARE(reread.Settings[1].Entries[30].Value, f.state.Settings[0].Entries[30].Value);
+        QCOMPARE(reread.Settings[1].Entries[setting::InputStart1].Value,
+                 f.state.Settings[0].Entries[setting::InputStart1].Value);
         QCOMPARE(reread.Language, f.state.Language);
     }
 
@@ -558,7 +552,7 @@ class FolderListsTest : public QObject {
         QVERIFY(!f.files()->isVisible());
         QVERIFY(f.child<QPushButton>(QStringLiteral("cmdSave"))->isEnabled());
         if (refused) {
-            QCOMPARE(MessageBox::lastShown()->text, LocalText(1, 216));
+            QCOMPARE(MessageBox::lastShown()->text, LocalText(1, msg::FileCannotBeSaved));
             QCOMPARE(f.items(3), QStringList{});
             QVERIFY(f.add(3)->isEnabled());
             QVERIFY(!f.remove(3)->isEnabled());
@@ -570,10 +564,11 @@ class FolderListsTest : public QObject {
         AppState reread = test::MakeState(f.dir.path());
         LoadConfigFile(reread);
         QCOMPARE(reread.Settings.count(), 2);
-        QCOMPARE(reread.Settings[1].Entries[6].Value,
+        QCOMPARE(reread.Settings[1].Entries[setting::FragmentShader].Value,
                  refused ? QString() : QLatin1Char('"') + path + QLatin1Char('"'));
         // The inputs after the shader line stay global.
-        QCOMPARE(reread.Settings[1].Entries[30].Value, f.state.Settings[0].Entries[30].Value);
+        QCOMPARE(reread.Settings[1].Entries[setting::InputStart1].Value,
+                 f.state.Settings[0].Entries[setting::InputStart1].Value);
         QCOMPARE(reread.Language, quint8(1));
     }
 };

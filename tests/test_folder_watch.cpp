@@ -1,4 +1,4 @@
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -20,9 +20,9 @@ struct Launcher {
     QTemporaryDir dir;
     QTemporaryDir extraRoms;
     AppState state;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<MainWindow> window;
 
-    Form1& start()
+    MainWindow& start()
     {
         test::WriteFile(
             dir.path() + "/catalogue.txt",
@@ -37,7 +37,7 @@ struct Launcher {
             dir.path() + "/Config/Quorvantix.ini",
             ";Quorvantix UI\xC2\xAE\r\n;GameListPref=1\r\n;ROMpaths=" + extraRoms.path().toUtf8() + "\r\n");
         state.ProgramFolder = dir.path();
-        window = std::make_unique<Form1>(state);
+        window = std::make_unique<MainWindow>(state);
         window->EndProgram = [] {};
         window->Form_Load();
         return *window;
@@ -68,7 +68,7 @@ class FolderWatchTest : public QObject {
     void listFollowsTheRomFoldersKeepingTheSelection()
     {
         Launcher l;
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QVERIFY(w.optGames[1]->isChecked());
         QCOMPARE(l.listed(), QStringList{"Star Vane"});
         // An archive copied into the launcher's own folder (its name in another letter case) and one
@@ -96,7 +96,7 @@ class FolderWatchTest : public QObject {
     void detailsFollowTheSnapshotAndIconFolders()
     {
         Launcher l;
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QCOMPARE(w.lstGames->currentItem()->text(), QStringLiteral("Star Vane"));
         const QImage defaultSnapshot = Picture(w.imgGames);
         const QImage defaultIcon = Picture(w.imgIcon);

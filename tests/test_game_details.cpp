@@ -1,5 +1,6 @@
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "app/core/GameCatalogue.h"
+#include "support/ProgramFolder.h"
 #include "support/TestSupport.h"
 #include "text/core/MessageCatalog.h"
 
@@ -34,12 +35,8 @@ bool IsColour(const QImage& image, QColor colour)
 }
 
 // Main window over a program folder whose fake emulator lists the games red, blue and plain.
-struct Details {
-    QTemporaryDir dir;
-    AppState state;
-    std::unique_ptr<Form1> window;
-
-    Form1& start()
+struct Details : test::ProgramFolder {
+    MainWindow& start()
     {
         construct();
         window->Form_Load();
@@ -47,7 +44,7 @@ struct Details {
     }
 
     // The window built, not yet loaded.
-    Form1& construct()
+    MainWindow& construct()
     {
         test::WriteFile(
             dir.path() + "/catalogue.txt",
@@ -56,16 +53,7 @@ struct Details {
         const QString script = dir.path() + "/Quorvantix";
         test::WriteFile(script, "#!/bin/sh\ncat catalogue.txt\n");
         QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
-        state.ProgramFolder = dir.path();
-        window = std::make_unique<Form1>(state);
-        window->EndProgram = [] {};
-        return *window;
-    }
-
-    void select(int row)
-    {
-        window->lstGames->setCurrentRow(-1);
-        window->lstGames->setCurrentRow(row);
+        return ProgramFolder::construct();
     }
 };
 
@@ -143,14 +131,15 @@ class GameDetailsTest : public QObject {
             const QStringList f = log[i].split(',');
             state.PlayLog[i] = {f[0], f[1], f[2]};
         }
-        QCOMPARE(PlayStatsText(state, "game"), LocalText(0, 5) + count + "\r\n" + LocalText(0, 6) + time);
+        QCOMPARE(PlayStatsText(state, "game"), LocalText(0, msg::PlayCountLabel) + count + "\r\n" +
+                                                   LocalText(0, msg::PlayTimeLabel) + time);
         QCOMPARE(PlayStatsText(state, "game"), "Play Count: " + count + "\r\nPlay Time: " + time);
     }
 
     void detailsPanelShowsTheSelectedGame()
     {
         Details d;
-        Form1& w = d.start();
+        MainWindow& w = d.start();
         SavePicture(d.dir.path() + "/user/red.jpg", Qt::red, {1000, 700}, "JPG");
         SavePicture(d.dir.path() + "/Icons/red.ico", Qt::green, {32, 32}, "ICO");
         d.state.SnapPaths[1] = d.dir.path() + "/user/"; // a folder entry ending with a separator
@@ -176,7 +165,7 @@ class GameDetailsTest : public QObject {
     void damagedPicturesShowTheDefaults()
     {
         Details d;
-        Form1& w = d.start();
+        MainWindow& w = d.start();
         SavePicture(d.dir.path() + "/Snaps/red.jpg", Qt::red, {200, 150}, "JPG");
         test::WriteFile(d.dir.path() + "/Snaps/blue.jpg", QByteArray("\xFF\xD8 not really a picture", 24));
         test::WriteFile(d.dir.path() + "/Icons/blue.ico", "broken icon");
@@ -192,7 +181,7 @@ class GameDetailsTest : public QObject {
     void snapshotChangedOnDiskIsShownAnew()
     {
         Details d;
-        Form1& w = d.start();
+        MainWindow& w = d.start();
         const QString path = d.dir.path() + "/Snaps/red.jpg";
         SavePicture(path, Qt::red, {200, 150}, "JPG");
         d.select(0);
@@ -221,7 +210,7 @@ class GameDetailsTest : public QObject {
         const QDateTime then = QDateTime::currentDateTime().addSecs(-3600);
         test::SetFolderTime(snaps, then);
         test::SetFolderTime(icons, then);
-        Form1& w = d.start();
+        MainWindow& w = d.start();
         // Pictures laid in after the start-up read, each folder's time as it was: none is read again.
         SavePicture(snaps + "/red.jpg", Qt::red, {200, 150}, "JPG");
         SavePicture(icons + "/red.ico", Qt::green, {32, 32}, "ICO");
@@ -251,7 +240,7 @@ class GameDetailsTest : public QObject {
         test::WriteFile(roms + "/red.zip", "PK");
         const QDateTime then = QDateTime::currentDateTime().addSecs(-3600);
         test::SetFolderTime(roms, then);
-        Form1& w = d.construct();
+        MainWindow& w = d.construct();
         QVERIFY(QFile::remove(roms + "/red.zip"));
         test::WriteFile(roms + "/blue.zip", "PK");
         test::SetFolderTime(roms, then.addSecs(10));
@@ -264,7 +253,7 @@ class GameDetailsTest : public QObject {
     void defaultSnapshotIsAPictureOfItsOwn()
     {
         Details d;
-        Form1& w = d.start();
+        MainWindow& w = d.start();
         const QImage image = w.imgDefault->pixmap().toImage();
         QCOMPARE(image.size(), w.imgGames->size());
         QVERIFY(!image.isNull());

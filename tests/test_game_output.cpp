@@ -1,8 +1,8 @@
 // What the emulator prints during a game run: kept in the last-game log under the XDG state folder,
 // replaced by each run, and never written through a link or into a FIFO.
+#include "launch/GamingWindow.h"
 #include "launch/core/GameOutput.h"
 #include "launch/core/LaunchCommand.h"
-#include "launch/frmGaming.h"
 #include "model/AppState.h"
 #include "support/TestSupport.h"
 
@@ -34,20 +34,21 @@ class GameOutputTest : public QObject {
         QTemporaryDir dir;
         QTemporaryDir stateHome;
         AppState state;
+        LaunchData launch;
         Folder() : state(test::MakeState(dir.path()))
         {
             test::InstallStandIn(dir.path());
             test::WriteFile(dir.filePath(QStringLiteral("roms/game1.zip")), "zip");
             state.GameList.append(
                 GameEntry{QStringLiteral("Nebula Drift"), QStringLiteral("game1"), true, 0});
-            state.LaunchInfo = BuildLaunchInfo(state, 0);
+            launch = BuildLaunchInfo(state, 0);
             qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome.path()));
         }
         QString log() const { return stateHome.filePath(QStringLiteral("quorvantix-ui/last-game.log")); }
         void play()
         {
             QWidget main;
-            frmGaming window(state, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+            GamingWindow window(state, launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
             QSignalSpy closed(&window, &QDialog::finished);
             window.show();
             QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 20000);

@@ -1,5 +1,5 @@
+#include "input/InputChooserDialog.h"
 #include "input/core/InputNames.h"
-#include "input/frmInput2.h"
 #include "support/TestSupport.h"
 #include "text/core/MessageCatalog.h"
 
@@ -43,9 +43,8 @@ class InputChooserTest : public QObject {
     void opensEmptyWithTheFixedLists()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        state.InputChoice = QStringLiteral("KEY_LEFTOVER");
-        frmInput2 chooser(state, nullptr);
-        QCOMPARE(state.InputChoice, QString());
+        InputChooserDialog chooser(state, nullptr);
+        QCOMPARE(chooser.choice(), QString());
         const int counts[3] = {130, 40, 112};
         for (int i = 0; i < 3; ++i) {
             auto* names = Child<QComboBox>(chooser, QStringLiteral("cmbInputs%1").arg(i));
@@ -67,7 +66,7 @@ class InputChooserTest : public QObject {
     void openListShowsAScrollingWindowOfNames()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        frmInput2 chooser(state, nullptr);
+        InputChooserDialog chooser(state, nullptr);
         chooser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chooser));
         auto* keys = Child<QComboBox>(chooser, "cmbInputs0");
@@ -86,7 +85,7 @@ class InputChooserTest : public QObject {
     void captionsFollowTheLanguage()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        frmInput2 chooser(state, nullptr);
+        InputChooserDialog chooser(state, nullptr);
         QCOMPARE(chooser.windowTitle(), QStringLiteral("Action's chooser"));
         QCOMPARE(Child<QLabel>(chooser, "Label1")->text(), QStringLiteral("Keyboard"));
     }
@@ -105,7 +104,7 @@ class InputChooserTest : public QObject {
         QFETCH(bool, raw);
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
         state.Settings[0].InputMethod = quint8(method);
-        frmInput2 chooser(state, nullptr);
+        InputChooserDialog chooser(state, nullptr);
         for (int i = 0; i < 2; ++i) {
             auto* device = Child<QComboBox>(chooser, QStringLiteral("cmbHardN%1").arg(i));
             QCOMPARE(device->isEnabled(), raw);
@@ -144,7 +143,7 @@ class InputChooserTest : public QObject {
         QFETCH(QString, choice);
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
         state.Settings[0].InputMethod = quint8(method);
-        frmInput2 chooser(state, nullptr);
+        InputChooserDialog chooser(state, nullptr);
         chooser.show();
         if (device >= 0)
             Child<QComboBox>(chooser, QStringLiteral("cmbHardN%1").arg(row))->setCurrentIndex(device);
@@ -152,9 +151,9 @@ class InputChooserTest : public QObject {
         QVERIFY(!ok->isEnabled());
         PickName(Child<QComboBox>(chooser, QStringLiteral("cmbInputs%1").arg(row)), name);
         QVERIFY(ok->isEnabled());
-        QCOMPARE(state.InputChoice, QString());
+        QCOMPARE(chooser.choice(), QString());
         QTest::mouseClick(ok, Qt::LeftButton);
-        QCOMPARE(state.InputChoice, choice);
+        QCOMPARE(chooser.choice(), choice);
         QCOMPARE(chooser.result(), int(QDialog::Accepted));
         QVERIFY(!chooser.isVisible());
     }
@@ -162,7 +161,7 @@ class InputChooserTest : public QObject {
     void okOfAnotherRowUsesItsOwnName()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        frmInput2 chooser(state, nullptr);
+        InputChooserDialog chooser(state, nullptr);
         chooser.show();
         PickName(Child<QComboBox>(chooser, "cmbInputs0"), QStringLiteral("KEY_Q"));
         QVERIFY(Child<QPushButton>(chooser, "cmdOK0")->isEnabled());
@@ -172,26 +171,26 @@ class InputChooserTest : public QObject {
         PickName(Child<QComboBox>(chooser, "cmbInputs2"), QStringLiteral("JOY_DOWN"));
         QVERIFY(Child<QPushButton>(chooser, "cmdOK0")->isEnabled());
         QTest::mouseClick(Child<QPushButton>(chooser, "cmdOK2"), Qt::LeftButton);
-        QCOMPARE(state.InputChoice, QStringLiteral("JOY1_DOWN"));
+        QCOMPARE(chooser.choice(), QStringLiteral("JOY1_DOWN"));
     }
 
     void enterConfirmsThePickedRow()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        frmInput2 chooser(state, nullptr);
+        InputChooserDialog chooser(state, nullptr);
         chooser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chooser));
         auto* mice = Child<QComboBox>(chooser, "cmbInputs1");
         PickName(mice, QStringLiteral("MOUSE_RIGHT"));
         QTest::keyClick(mice, Qt::Key_Return);
-        QCOMPARE(state.InputChoice, QStringLiteral("MOUSE_RIGHT"));
+        QCOMPARE(chooser.choice(), QStringLiteral("MOUSE_RIGHT"));
     }
 
     void escapeAndCloseLeaveNoChoice()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
         {
-            frmInput2 chooser(state, nullptr);
+            InputChooserDialog chooser(state, nullptr);
             chooser.show();
             QVERIFY(QTest::qWaitForWindowExposed(&chooser));
             auto* keys = Child<QComboBox>(chooser, "cmbInputs0");
@@ -199,14 +198,14 @@ class InputChooserTest : public QObject {
             QTest::keyClick(keys, Qt::Key_Escape);
             QVERIFY(!chooser.isVisible());
             QCOMPARE(chooser.result(), int(QDialog::Rejected));
-            QCOMPARE(state.InputChoice, QString());
+            QCOMPARE(chooser.choice(), QString());
         }
         {
-            frmInput2 chooser(state, nullptr);
+            InputChooserDialog chooser(state, nullptr);
             chooser.show();
             PickName(Child<QComboBox>(chooser, "cmbInputs1"), QStringLiteral("MOUSE_UP"));
             chooser.close();
-            QCOMPARE(state.InputChoice, QString());
+            QCOMPARE(chooser.choice(), QString());
         }
     }
 };

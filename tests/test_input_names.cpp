@@ -12,15 +12,18 @@ namespace {
 
 // The global section holds the built-in inputs and the working copy mirrors it, as the options dialog loads
 // it.
-AppState MakeLoadedState()
-{
+// The global inputs loaded into an opening of the options dialog, as its loading does.
+struct Loaded {
     AppState state = test::MakeState(QStringLiteral("/nowhere"));
-    RestoreDefaultInputs(state);
-    for (int i = kFirstInput; i < kEntryCount; ++i)
-        state.WorkingValues[i] = state.Settings[1].Entries[i].Value;
-    state.WorkingValues[kCrosshairs] = GetEffectiveValue(state, kCrosshairs);
-    return state;
-}
+    OptionsSession session;
+    Loaded()
+    {
+        RestoreDefaultInputs(state);
+        for (int i = kFirstInput; i < kEntryCount; ++i)
+            session.WorkingValues[i] = state.Settings[1].Entries[i].Value;
+        session.WorkingValues[kCrosshairs] = GetEffectiveValue(state, session, kCrosshairs);
+    }
+};
 
 QString Quoted(const QString& names)
 {
@@ -120,8 +123,10 @@ class InputNamesTest : public QObject {
         QFETCH(int, group);
         QFETCH(int, player);
         QFETCH(QString, actions);
-        const AppState state = MakeLoadedState();
-        const QVector<InputRow> rows = InputRows(state, group, player);
+        const Loaded loaded;
+        const AppState& state = loaded.state;
+        const OptionsSession& session = loaded.session;
+        const QVector<InputRow> rows = InputRows(state, session, group, player);
         QStringList shown;
         for (const InputRow& row : rows) {
             shown << row.Action;
@@ -135,11 +140,14 @@ class InputNamesTest : public QObject {
 
     void rowCellsFollowTheWorkingValues()
     {
-        AppState state = MakeLoadedState();
-        state.WorkingValues[124] = Quoted(QStringLiteral("KEY_A,NONE"));
-        state.WorkingValues[122] = Quoted(QStringLiteral("KEY_S,JOY1_BUTTON2,MOUSE_RIGHT_BUTTON,KEY_Q"));
-        state.WorkingValues[kCrosshairs] = QStringLiteral("1");
-        const QVector<InputRow> rows = InputRows(state, GroupGun, 0);
+        Loaded loaded;
+        AppState& state = loaded.state;
+        OptionsSession& session = loaded.session;
+        session.WorkingValues[setting::InputTrigger] = Quoted(QStringLiteral("KEY_A,NONE"));
+        session.WorkingValues[setting::InputOffscreen] =
+            Quoted(QStringLiteral("KEY_S,JOY1_BUTTON2,MOUSE_RIGHT_BUTTON,KEY_Q"));
+        session.WorkingValues[kCrosshairs] = QStringLiteral("1");
+        const QVector<InputRow> rows = InputRows(state, session, GroupGun, 0);
         QCOMPARE(rows[7].Index, 124);
         QCOMPARE(rows[7].Cells, (InputCells{QStringLiteral("KEY_A"), QString(), QString()}));
         QCOMPARE(rows[6].Cells, (InputCells{QStringLiteral("KEY_S"), QStringLiteral("JOY1_BUTTON2"),
@@ -213,53 +221,67 @@ class InputNamesTest : public QObject {
 
     void rawInputNamesDevices()
     {
-        AppState state = MakeLoadedState();
-        state.WorkingValues[119] = Quoted(QStringLiteral("MOUSE_XAXIS,JOY2_XAXIS")); // InputGunX2, player 2
-        state.WorkingValues[60] = Quoted(QStringLiteral("key_a,mouse_left_button"));
-        ToDeviceInputNames(state);
-        QCOMPARE(state.WorkingValues[122], Quoted(QStringLiteral("KEY1_S,JOY1_BUTTON2,MOUSE1_RIGHT_BUTTON")));
-        QCOMPARE(state.WorkingValues[31], Quoted(QStringLiteral("KEY1_2,JOY2_BUTTON9")));
-        QCOMPARE(state.WorkingValues[119], Quoted(QStringLiteral("MOUSE2_XAXIS,JOY2_XAXIS")));
-        QCOMPARE(state.WorkingValues[60], Quoted(QStringLiteral("KEY1_a,MOUSE1_left_button")));
-        QCOMPARE(state.WorkingValues[106], Quoted(QStringLiteral("JOY_XAXIS,MOUSE1_XAXIS")));
-        QCOMPARE(state.WorkingValues[126], QStringLiteral("0"));
-        QCOMPARE(state.WorkingValues[kCrosshairs], QStringLiteral("0"));
+        Loaded loaded;
+        AppState& state = loaded.state;
+        OptionsSession& session = loaded.session;
+        session.WorkingValues[setting::InputGunX2] =
+            Quoted(QStringLiteral("MOUSE_XAXIS,JOY2_XAXIS")); // InputGunX2, player 2
+        session.WorkingValues[setting::InputShortPass] = Quoted(QStringLiteral("key_a,mouse_left_button"));
+        ToDeviceInputNames(state, session);
+        QCOMPARE(session.WorkingValues[setting::InputOffscreen],
+                 Quoted(QStringLiteral("KEY1_S,JOY1_BUTTON2,MOUSE1_RIGHT_BUTTON")));
+        QCOMPARE(session.WorkingValues[setting::InputStart2], Quoted(QStringLiteral("KEY1_2,JOY2_BUTTON9")));
+        QCOMPARE(session.WorkingValues[setting::InputGunX2],
+                 Quoted(QStringLiteral("MOUSE2_XAXIS,JOY2_XAXIS")));
+        QCOMPARE(session.WorkingValues[setting::InputShortPass],
+                 Quoted(QStringLiteral("KEY1_a,MOUSE1_left_button")));
+        QCOMPARE(session.WorkingValues[setting::InputAnalogJoyX],
+                 Quoted(QStringLiteral("JOY_XAXIS,MOUSE1_XAXIS")));
+        QCOMPARE(session.WorkingValues[setting::InputAutoTrigger], QStringLiteral("0"));
+        QCOMPARE(session.WorkingValues[kCrosshairs], QStringLiteral("0"));
     }
 
     void renamingTwiceChangesNothing()
     {
-        AppState state = MakeLoadedState();
-        ToDeviceInputNames(state);
-        const auto once = state.WorkingValues;
-        ToDeviceInputNames(state);
-        QCOMPARE(state.WorkingValues, once);
-        ToGenericInputNames(state);
-        const auto generic = state.WorkingValues;
-        ToGenericInputNames(state);
-        QCOMPARE(state.WorkingValues, generic);
+        Loaded loaded;
+        AppState& state = loaded.state;
+        OptionsSession& session = loaded.session;
+        ToDeviceInputNames(state, session);
+        const auto once = session.WorkingValues;
+        ToDeviceInputNames(state, session);
+        QCOMPARE(session.WorkingValues, once);
+        ToGenericInputNames(session);
+        const auto generic = session.WorkingValues;
+        ToGenericInputNames(session);
+        QCOMPARE(session.WorkingValues, generic);
     }
 
     void genericNamesComeBack()
     {
-        AppState state = MakeLoadedState();
-        const auto defaults = state.WorkingValues;
-        ToDeviceInputNames(state);
-        QVERIFY(state.WorkingValues != defaults);
-        ToGenericInputNames(state);
-        QCOMPARE(state.WorkingValues, defaults);
+        Loaded loaded;
+        AppState& state = loaded.state;
+        OptionsSession& session = loaded.session;
+        const auto defaults = session.WorkingValues;
+        ToDeviceInputNames(state, session);
+        QVERIFY(session.WorkingValues != defaults);
+        ToGenericInputNames(session);
+        QCOMPARE(session.WorkingValues, defaults);
 
-        state.WorkingValues[52] = Quoted(QStringLiteral("KEY2_A,Key1_B,MOUSE2_XAXIS,mouse1_up,JOY2_BUTTON1"));
-        ToGenericInputNames(state);
-        QCOMPARE(state.WorkingValues[52],
+        session.WorkingValues[setting::InputPunch] =
+            Quoted(QStringLiteral("KEY2_A,Key1_B,MOUSE2_XAXIS,mouse1_up,JOY2_BUTTON1"));
+        ToGenericInputNames(session);
+        QCOMPARE(session.WorkingValues[setting::InputPunch],
                  Quoted(QStringLiteral("KEY_A,KEY_B,MOUSE_XAXIS,MOUSE_up,JOY2_BUTTON1")));
     }
 
     void renamingLeavesGeneralSettings()
     {
-        AppState state = MakeLoadedState();
-        state.WorkingValues[5] = QStringLiteral("KEY_ is not an input here");
-        ToDeviceInputNames(state);
-        QCOMPARE(state.WorkingValues[5], QStringLiteral("KEY_ is not an input here"));
+        Loaded loaded;
+        AppState& state = loaded.state;
+        OptionsSession& session = loaded.session;
+        session.WorkingValues[setting::WideScreen] = QStringLiteral("KEY_ is not an input here");
+        ToDeviceInputNames(state, session);
+        QCOMPARE(session.WorkingValues[setting::WideScreen], QStringLiteral("KEY_ is not an input here"));
     }
 
     void chooserResult_data()
@@ -348,35 +370,36 @@ class InputNamesTest : public QObject {
     void methodChangesWithinOneOpening()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        state.WorkingValues[30] = QStringLiteral("\"KEY2_HOME,MOUSE2_BUTTON1\"");
-        state.WorkingValues[31] = QStringLiteral("\"KEY_2\"");
+        OptionsSession session;
+        session.WorkingValues[setting::InputStart1] = QStringLiteral("\"KEY2_HOME,MOUSE2_BUTTON1\"");
+        session.WorkingValues[setting::InputStart2] = QStringLiteral("\"KEY_2\"");
         InputOpening opening;
-        BeginInputOpening(opening, state);
-        ApplyInputMethod(state, opening, RawInputMethod);
-        QCOMPARE(state.WorkingValues[31], QStringLiteral("\"KEY1_2\""));
-        ApplyInputMethod(state, opening, DirectInputMethod);
-        QCOMPARE(state.WorkingValues[30], QStringLiteral("\"KEY_HOME,MOUSE_BUTTON1\""));
-        state.WorkingValues[31] = QStringLiteral("\"KEY_3\""); // the user's edit
-        ApplyInputMethod(state, opening, RawInputMethod);
-        QCOMPARE(state.WorkingValues[30], QStringLiteral("\"KEY2_HOME,MOUSE2_BUTTON1\""));
-        QCOMPARE(state.WorkingValues[31], QStringLiteral("\"KEY1_3\""));
+        BeginInputOpening(opening, session);
+        ApplyInputMethod(state, session, opening, RawInputMethod);
+        QCOMPARE(session.WorkingValues[setting::InputStart2], QStringLiteral("\"KEY1_2\""));
+        ApplyInputMethod(state, session, opening, DirectInputMethod);
+        QCOMPARE(session.WorkingValues[setting::InputStart1], QStringLiteral("\"KEY_HOME,MOUSE_BUTTON1\""));
+        session.WorkingValues[setting::InputStart2] = QStringLiteral("\"KEY_3\""); // the user's edit
+        ApplyInputMethod(state, session, opening, RawInputMethod);
+        QCOMPARE(session.WorkingValues[setting::InputStart1], QStringLiteral("\"KEY2_HOME,MOUSE2_BUTTON1\""));
+        QCOMPARE(session.WorkingValues[setting::InputStart2], QStringLiteral("\"KEY1_3\""));
 
         // Saved under the opening's method, an untouched input keeps its loaded text; under
         // another method every input takes that method's form.
-        const auto saved = state.WorkingValues;
-        SettleInputsForSave(state, opening, RawInputMethod);
-        QCOMPARE(state.WorkingValues[30], saved[30]);
-        QCOMPARE(state.WorkingValues[31], saved[31]);
-        ApplyInputMethod(state, opening, XInputMethod);
-        SettleInputsForSave(state, opening, XInputMethod);
-        QCOMPARE(state.WorkingValues[30], QStringLiteral("\"KEY_HOME,MOUSE_BUTTON1\""));
+        const auto saved = session.WorkingValues;
+        SettleInputsForSave(state, session, opening, RawInputMethod);
+        QCOMPARE(session.WorkingValues[setting::InputStart1], saved[30]);
+        QCOMPARE(session.WorkingValues[setting::InputStart2], saved[31]);
+        ApplyInputMethod(state, session, opening, XInputMethod);
+        SettleInputsForSave(state, session, opening, XInputMethod);
+        QCOMPARE(session.WorkingValues[setting::InputStart1], QStringLiteral("\"KEY_HOME,MOUSE_BUTTON1\""));
         // An input the user changed is saved as given.
         InputOpening atDirect;
-        BeginInputOpening(atDirect, state);
-        ApplyInputMethod(state, atDirect, DirectInputMethod);
-        state.WorkingValues[40] = QStringLiteral("\"KEY_Z\"");
-        SettleInputsForSave(state, atDirect, DirectInputMethod);
-        QCOMPARE(state.WorkingValues[40], QStringLiteral("\"KEY_Z\""));
+        BeginInputOpening(atDirect, session);
+        ApplyInputMethod(state, session, atDirect, DirectInputMethod);
+        session.WorkingValues[setting::InputJoyLeft] = QStringLiteral("\"KEY_Z\"");
+        SettleInputsForSave(state, session, atDirect, DirectInputMethod);
+        QCOMPARE(session.WorkingValues[setting::InputJoyLeft], QStringLiteral("\"KEY_Z\""));
     }
 };
 

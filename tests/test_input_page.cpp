@@ -1,7 +1,7 @@
+#include "input/AdvancedOptionsDialog.h"
+#include "input/InputChooserDialog.h"
 #include "input/InputPage.h"
 #include "input/core/InputNames.h"
-#include "input/frmFF.h"
-#include "input/frmInput2.h"
 #include "platform/LinkLabel.h"
 #include "platform/MessageBox.h"
 #include "settings/core/SettingsOps.h"
@@ -34,6 +34,7 @@ QString Quoted(const QString& names)
 // The page inside a plain dialog standing for the options dialog, loaded as the options dialog loads it.
 struct Fixture {
     AppState state = test::MakeState(QStringLiteral("/nowhere"));
+    OptionsSession session; // the opening of the options dialog the page belongs to
     QWidget mainWindow;
     QDialog options{&mainWindow};
     InputPage* page = nullptr;
@@ -44,9 +45,9 @@ struct Fixture {
         if (prepare)
             prepare(state);
         for (int i = kFirstInput; i < kEntryCount; ++i)
-            state.WorkingValues[i] = state.Settings[1].Entries[i].Value;
-        state.WorkingValues[kCrosshairs] = GetEffectiveValue(state, kCrosshairs);
-        page = new InputPage(state, &mainWindow, &options);
+            session.WorkingValues[i] = state.Settings[1].Entries[i].Value;
+        session.WorkingValues[kCrosshairs] = GetEffectiveValue(state, session, kCrosshairs);
+        page = new InputPage(state, session, &mainWindow, &options);
         auto* layout = new QVBoxLayout(&options);
         layout->addWidget(page);
         page->selectInputMethod(method);
@@ -102,12 +103,11 @@ bool Centred(const QRect& window, const QRect& over)
     return false;
 }
 
-
 // Answers the chooser once it is open: picks name in row (with device index, -1 to keep) and presses OK.
 void AnswerChooser(bool* done, int row, const QString& name, int device = -1, QRect* geometry = nullptr,
                    QWidget** owner = nullptr)
 {
-    test::OnNextModal<frmInput2>([=](frmInput2& chooser) {
+    test::OnNextModal<InputChooserDialog>([=](InputChooserDialog& chooser) {
         if (geometry)
             *geometry = chooser.frameGeometry();
         if (owner)
@@ -164,7 +164,8 @@ class InputPageTest : public QObject {
     void noMethodSelectedBeforeTheDialogChoosesOne()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        InputPage page(state, nullptr, nullptr);
+        OptionsSession session;
+        InputPage page(state, session, nullptr, nullptr);
         QCOMPARE(page.inputMethod(), -1);
         QCOMPARE(page.cmbInputType->currentIndex(), -1);
     }
@@ -231,13 +232,13 @@ class InputPageTest : public QObject {
         Fixture f;
         f.Choose("optPlayer1");
         f.Choose("optTypeInputs2");
-        const auto before = f.state.WorkingValues;
+        const auto before = f.session.WorkingValues;
         QTest::mouseDClick(f.Column(1)->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
         f.Column(1)->setFocus();
         QTest::keyClick(f.Column(1), Qt::Key_Delete);
         QTest::keyClick(f.Column(1), Qt::Key_Return);
         QVERIFY(!QApplication::activeModalWidget());
-        QCOMPARE(f.state.WorkingValues, before);
+        QCOMPARE(f.session.WorkingValues, before);
     }
 
     void defaultsShowInTheGrid()
@@ -257,8 +258,9 @@ class InputPageTest : public QObject {
 
     void valueWithNoneShowsEmptyCells()
     {
-        Fixture f(
-            [](AppState& s) { s.Settings[1].Entries[124].Value = Quoted(QStringLiteral("KEY_A,NONE")); });
+        Fixture f([](AppState& s) {
+            s.Settings[1].Entries[setting::InputTrigger].Value = Quoted(QStringLiteral("KEY_A,NONE"));
+        });
         f.Choose("optTypeInputs1");
         const int row = f.RowOf(QStringLiteral("Trigger"));
         QCOMPARE(f.Cell(1, row), QStringLiteral("KEY_A"));
@@ -269,7 +271,8 @@ class InputPageTest : public QObject {
     void fourNamesShowAsThreeAndEditingKeepsThree()
     {
         Fixture f([](AppState& s) {
-            s.Settings[1].Entries[30].Value = Quoted(QStringLiteral("KEY_A,KEY_B,JOY1_UP,KEY_D"));
+            s.Settings[1].Entries[setting::InputStart1].Value =
+                Quoted(QStringLiteral("KEY_A,KEY_B,JOY1_UP,KEY_D"));
         });
         QCOMPARE(f.Texts(1)[0] + f.Texts(2)[0] + f.Texts(3)[0], QStringLiteral("KEY_AKEY_BJOY1_UP"));
         bool done = false;
@@ -277,20 +280,23 @@ class InputPageTest : public QObject {
         f.DoubleClickCell(2, 0);
         QTRY_VERIFY(done);
         QCOMPARE(f.Cell(2, 0), QStringLiteral("KEY_X"));
-        QCOMPARE(f.state.WorkingValues[30], Quoted(QStringLiteral("KEY_A,KEY_X,JOY1_UP")));
+        QCOMPARE(f.session.WorkingValues[setting::InputStart1],
+                 Quoted(QStringLiteral("KEY_A,KEY_X,JOY1_UP")));
         // The global section changes only on Save.
-        QCOMPARE(f.state.Settings[1].Entries[30].Value, Quoted(QStringLiteral("KEY_A,KEY_B,JOY1_UP,KEY_D")));
+        QCOMPARE(f.state.Settings[1].Entries[setting::InputStart1].Value,
+                 Quoted(QStringLiteral("KEY_A,KEY_B,JOY1_UP,KEY_D")));
     }
 
     void clearingACellOfFourNamesKeepsTheOtherShownTwo()
     {
         Fixture f([](AppState& s) {
-            s.Settings[1].Entries[30].Value = Quoted(QStringLiteral("KEY_A,KEY_B,JOY1_UP,KEY_D,KEY_E"));
+            s.Settings[1].Entries[setting::InputStart1].Value =
+                Quoted(QStringLiteral("KEY_A,KEY_B,JOY1_UP,KEY_D,KEY_E"));
         });
         f.ClickCell(1, 0);
         QTest::keyClick(f.Column(1), Qt::Key_Delete);
         QCOMPARE(f.Cell(1, 0), QString());
-        QCOMPARE(f.state.WorkingValues[30], Quoted(QStringLiteral("KEY_B,JOY1_UP")));
+        QCOMPARE(f.session.WorkingValues[setting::InputStart1], Quoted(QStringLiteral("KEY_B,JOY1_UP")));
     }
 
     void deleteClearsCellsUntilNone()
@@ -300,21 +306,21 @@ class InputPageTest : public QObject {
         f.ClickCell(1, coin);
         QTest::keyClick(f.Column(1), Qt::Key_Delete);
         QCOMPARE(f.Cell(1, coin), QString());
-        QCOMPARE(f.state.WorkingValues[32], Quoted(QStringLiteral("JOY1_BUTTON10")));
+        QCOMPARE(f.session.WorkingValues[setting::InputCoin1], Quoted(QStringLiteral("JOY1_BUTTON10")));
         // Delete in the action column does nothing.
         f.ClickCell(0, coin);
         QTest::keyClick(f.Column(0), Qt::Key_Delete);
         QCOMPARE(f.Cell(0, coin), QStringLiteral("Coin1"));
         f.ClickCell(2, coin);
         QTest::keyClick(f.Column(2), Qt::Key_Delete);
-        QCOMPARE(f.state.WorkingValues[32], QStringLiteral("\"NONE\""));
+        QCOMPARE(f.session.WorkingValues[setting::InputCoin1], QStringLiteral("\"NONE\""));
         f.ClickCell(3, coin);
         QTest::keyClick(f.Column(3), Qt::Key_Delete);
-        QCOMPARE(f.state.WorkingValues[32], QStringLiteral("\"NONE\""));
+        QCOMPARE(f.session.WorkingValues[setting::InputCoin1], QStringLiteral("\"NONE\""));
         // Other keys leave the cell alone.
         f.ClickCell(1, 0);
         QTest::keyClick(f.Column(1), Qt::Key_Backspace);
-        QCOMPARE(f.state.WorkingValues[30], Quoted(QStringLiteral("KEY_1,JOY1_BUTTON9")));
+        QCOMPARE(f.session.WorkingValues[setting::InputStart1], Quoted(QStringLiteral("KEY_1,JOY1_BUTTON9")));
     }
 
     void chooserFillsAnEmptyCell()
@@ -325,7 +331,7 @@ class InputPageTest : public QObject {
         AnswerChooser(&done, ChooserMouse, QStringLiteral("MOUSE_MIDDLE_BUTTON"));
         f.DoubleClickCell(3, coin);
         QTRY_VERIFY(done);
-        QCOMPARE(f.state.WorkingValues[32],
+        QCOMPARE(f.session.WorkingValues[setting::InputCoin1],
                  Quoted(QStringLiteral("KEY_3,JOY1_BUTTON10,MOUSE_MIDDLE_BUTTON")));
     }
 
@@ -359,10 +365,10 @@ class InputPageTest : public QObject {
         f.DoubleClickCell(1, row);
         QVERIFY(MessageBox::lastShown());
         QCOMPARE(MessageBox::lastShown()->title, action);
-        QCOMPARE(MessageBox::lastShown()->text, LocalText(0, 15));
+        QCOMPARE(MessageBox::lastShown()->text, LocalText(0, msg::EnableOptionQuestion));
         QCOMPARE(MessageBox::lastShown()->icon, QMessageBox::Question);
         QCOMPARE(MessageBox::lastShown()->buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        QCOMPARE(f.state.WorkingValues[index], result);
+        QCOMPARE(f.session.WorkingValues[index], result);
         QCOMPARE(f.Cell(1, row), result);
     }
 
@@ -371,7 +377,7 @@ class InputPageTest : public QObject {
         Fixture f;
         f.Choose("optPlayer1");
         f.Choose("optTypeInputs1");
-        const auto before = f.state.WorkingValues;
+        const auto before = f.session.WorkingValues;
         for (const QString& action : {QStringLiteral("AutoTrigger2"), QStringLiteral("Show Crosshairs")}) {
             for (int column : {2, 3}) {
                 QString seen;
@@ -382,26 +388,26 @@ class InputPageTest : public QObject {
                 QVERIFY(!MessageBox::lastShown());
             }
         }
-        QCOMPARE(f.state.WorkingValues, before);
+        QCOMPARE(f.session.WorkingValues, before);
     }
 
     void deleteOnAnOptionRowSwitchesItOff()
     {
         Fixture f([](AppState& s) {
-            s.Settings[1].Entries[127].Value = QStringLiteral("1");
-            s.Settings[1].Entries[28].Value = QStringLiteral("1");
+            s.Settings[1].Entries[setting::InputAutoTrigger2].Value = QStringLiteral("1");
+            s.Settings[1].Entries[setting::Crosshairs].Value = QStringLiteral("1");
         });
         f.Choose("optPlayer1");
         f.Choose("optTypeInputs1");
         const int autoTrigger = f.RowOf(QStringLiteral("AutoTrigger2"));
         f.ClickCell(1, autoTrigger);
         QTest::keyClick(f.Column(1), Qt::Key_Delete);
-        QCOMPARE(f.state.WorkingValues[127], QStringLiteral("0"));
+        QCOMPARE(f.session.WorkingValues[setting::InputAutoTrigger2], QStringLiteral("0"));
         QCOMPARE(f.Cell(1, autoTrigger), QStringLiteral("0"));
         const int crosshairs = f.RowOf(QStringLiteral("Show Crosshairs"));
         f.ClickCell(2, crosshairs);
         QTest::keyClick(f.Column(2), Qt::Key_Delete);
-        QCOMPARE(f.state.WorkingValues[28], QStringLiteral("0"));
+        QCOMPARE(f.session.WorkingValues[setting::Crosshairs], QStringLiteral("0"));
         QCOMPARE(f.Cell(1, crosshairs), QStringLiteral("0"));
         QCOMPARE(f.Cell(2, crosshairs), QString());
     }
@@ -409,34 +415,38 @@ class InputPageTest : public QObject {
     void rawInputRenamesAndBack()
     {
         Fixture f([](AppState& s) {
-            s.Settings[1].Entries[119].Value = Quoted(QStringLiteral("MOUSE_XAXIS,JOY2_XAXIS"));
-            s.Settings[1].Entries[33].Value = Quoted(QStringLiteral("KEY2_A"));
+            s.Settings[1].Entries[setting::InputGunX2].Value =
+                Quoted(QStringLiteral("MOUSE_XAXIS,JOY2_XAXIS"));
+            s.Settings[1].Entries[setting::InputCoin2].Value = Quoted(QStringLiteral("KEY2_A"));
         });
         QComboBox* methods = f.page->cmbInputType;
         methods->setFocus();
         QTest::keyClick(methods, Qt::Key_End); // the user picks Raw Input
         QCOMPARE(f.page->inputMethod(), 2);
         QCOMPARE(f.state.Settings[0].InputMethod, quint8(2));
-        QCOMPARE(f.state.WorkingValues[122],
+        QCOMPARE(f.session.WorkingValues[setting::InputOffscreen],
                  Quoted(QStringLiteral("KEY1_S,JOY1_BUTTON2,MOUSE1_RIGHT_BUTTON")));
-        QCOMPARE(f.state.WorkingValues[31], Quoted(QStringLiteral("KEY1_2,JOY2_BUTTON9")));
-        QCOMPARE(f.state.WorkingValues[119], Quoted(QStringLiteral("MOUSE2_XAXIS,JOY2_XAXIS")));
+        QCOMPARE(f.session.WorkingValues[setting::InputStart2],
+                 Quoted(QStringLiteral("KEY1_2,JOY2_BUTTON9")));
+        QCOMPARE(f.session.WorkingValues[setting::InputGunX2],
+                 Quoted(QStringLiteral("MOUSE2_XAXIS,JOY2_XAXIS")));
         QCOMPARE(f.Cell(1, 0), QStringLiteral("KEY1_1"));
         f.Choose("optTypeInputs1");
         QCOMPARE(f.Cell(3, f.RowOf(QStringLiteral("Offscreen"))), QStringLiteral("MOUSE1_RIGHT_BUTTON"));
 
-        const auto once = f.state.WorkingValues;
+        const auto once = f.session.WorkingValues;
         f.page->selectInputMethod(2);
-        QCOMPARE(f.state.WorkingValues, once);
+        QCOMPARE(f.session.WorkingValues, once);
 
         QTest::keyClick(methods, Qt::Key_Home); // back to DirectInput
         QCOMPARE(f.state.Settings[0].InputMethod, quint8(0));
-        QCOMPARE(f.state.WorkingValues[33], Quoted(QStringLiteral("KEY_A")));
-        QCOMPARE(f.state.WorkingValues[122], Quoted(QStringLiteral("KEY_S,JOY1_BUTTON2,MOUSE_RIGHT_BUTTON")));
+        QCOMPARE(f.session.WorkingValues[setting::InputCoin2], Quoted(QStringLiteral("KEY_A")));
+        QCOMPARE(f.session.WorkingValues[setting::InputOffscreen],
+                 Quoted(QStringLiteral("KEY_S,JOY1_BUTTON2,MOUSE_RIGHT_BUTTON")));
         QCOMPARE(f.Cell(3, f.RowOf(QStringLiteral("Offscreen"))), QStringLiteral("MOUSE_RIGHT_BUTTON"));
         f.page->selectInputMethod(1);
         QCOMPARE(f.state.Settings[0].InputMethod, quint8(1));
-        QCOMPARE(f.state.WorkingValues[33], Quoted(QStringLiteral("KEY_A")));
+        QCOMPARE(f.session.WorkingValues[setting::InputCoin2], Quoted(QStringLiteral("KEY_A")));
     }
 
     void chooserOpensOverTheOptionsDialogWithDeviceNumbers()
@@ -451,20 +461,20 @@ class InputPageTest : public QObject {
         QCOMPARE(owner, static_cast<QWidget*>(&f.options));
         QVERIFY(Centred(geometry, f.options.frameGeometry()));
         QCOMPARE(f.Cell(1, f.RowOf(QStringLiteral("Coin1"))), QStringLiteral("KEY2_A"));
-        QCOMPARE(f.state.WorkingValues[32], Quoted(QStringLiteral("KEY2_A,JOY1_BUTTON10")));
+        QCOMPARE(f.session.WorkingValues[setting::InputCoin1],
+                 Quoted(QStringLiteral("KEY2_A,JOY1_BUTTON10")));
     }
 
     void escapeInTheChooserLeavesTheCell()
     {
         Fixture f;
-        const auto before = f.state.WorkingValues;
+        const auto before = f.session.WorkingValues;
         QString seen;
         EscapeModal(&seen);
         f.DoubleClickCell(2, 0);
         QTRY_COMPARE(seen, QStringLiteral("frmInput2"));
         QCOMPARE(f.Cell(2, 0), QStringLiteral("JOY1_BUTTON9"));
-        QCOMPARE(f.state.WorkingValues, before);
-        QCOMPARE(f.state.InputChoice, QString());
+        QCOMPARE(f.session.WorkingValues, before);
     }
 
     void enterOnACellOpensTheChooser()
@@ -502,28 +512,31 @@ class InputPageTest : public QObject {
         QFETCH(QString, offscreen);
         Fixture f(
             [&](AppState& s) {
-                s.Settings[1].Entries[122].Value = Quoted(QStringLiteral("KEY_Q"));
+                s.Settings[1].Entries[setting::InputOffscreen].Value = Quoted(QStringLiteral("KEY_Q"));
                 s.Settings[1].Entries[kCrosshairs].Value = globalCrosshairs;
                 s.Settings[1].Entries[kVsync].Value = QString();
             },
             method);
-        f.state.WorkingValues[30] = Quoted(QStringLiteral("KEY_Z"));
-        f.state.WorkingValues[kCrosshairs] = QStringLiteral("1");
-        f.state.WorkingValues[kVsync] = QStringLiteral("1");
+        f.session.WorkingValues[setting::InputStart1] = Quoted(QStringLiteral("KEY_Z"));
+        f.session.WorkingValues[kCrosshairs] = QStringLiteral("1");
+        f.session.WorkingValues[kVsync] = QStringLiteral("1");
         f.Choose("optTypeInputs1");
         MessageBox::setNextAnswer(QMessageBox::Yes);
         QTest::mouseClick(f.page->lblLoadDefaults, Qt::LeftButton);
         QVERIFY(MessageBox::lastShown());
-        QCOMPARE(MessageBox::lastShown()->title, LocalText(0, 14));
-        QCOMPARE(MessageBox::lastShown()->text, LocalText(0, 13));
+        QCOMPARE(MessageBox::lastShown()->title, LocalText(0, msg::ConfirmationTitle));
+        QCOMPARE(MessageBox::lastShown()->text, LocalText(0, msg::LoadDefaultsQuestion));
         QCOMPARE(MessageBox::lastShown()->icon, QMessageBox::Question);
         QCOMPARE(MessageBox::lastShown()->buttons, QMessageBox::Yes | QMessageBox::No);
-        QCOMPARE(f.state.Settings[1].Entries[122].Value, f.state.Settings[0].Entries[122].Value);
-        QCOMPARE(f.state.WorkingValues[122], offscreen);
-        QCOMPARE(f.state.WorkingValues[30], method == 2 ? Quoted(QStringLiteral("KEY1_1,JOY1_BUTTON9"))
-                                                        : Quoted(QStringLiteral("KEY_1,JOY1_BUTTON9")));
-        QCOMPARE(f.state.WorkingValues[kCrosshairs], crosshairs);
-        QCOMPARE(f.state.WorkingValues[kVsync], QStringLiteral("1")); // inherited, so Save leaves Vsync alone
+        QCOMPARE(f.state.Settings[1].Entries[setting::InputOffscreen].Value,
+                 f.state.Settings[0].Entries[setting::InputOffscreen].Value);
+        QCOMPARE(f.session.WorkingValues[setting::InputOffscreen], offscreen);
+        QCOMPARE(f.session.WorkingValues[setting::InputStart1],
+                 method == 2 ? Quoted(QStringLiteral("KEY1_1,JOY1_BUTTON9"))
+                             : Quoted(QStringLiteral("KEY_1,JOY1_BUTTON9")));
+        QCOMPARE(f.session.WorkingValues[kCrosshairs], crosshairs);
+        QCOMPARE(f.session.WorkingValues[kVsync],
+                 QStringLiteral("1")); // inherited, so Save leaves Vsync alone
         QCOMPARE(f.state.Settings[1].Entries[kVsync].Value, QString());
         const int row = f.RowOf(QStringLiteral("Show Crosshairs"));
         QCOMPARE(f.Cell(1, row), crosshairs);
@@ -532,16 +545,18 @@ class InputPageTest : public QObject {
 
     void restoreDefaultsAnsweredNoChangesNothing()
     {
-        Fixture f([](AppState& s) { s.Settings[1].Entries[122].Value = Quoted(QStringLiteral("KEY_Q")); });
-        f.state.WorkingValues[30] = Quoted(QStringLiteral("KEY_Z"));
-        const auto before = f.state.WorkingValues;
+        Fixture f([](AppState& s) {
+            s.Settings[1].Entries[setting::InputOffscreen].Value = Quoted(QStringLiteral("KEY_Q"));
+        });
+        f.session.WorkingValues[setting::InputStart1] = Quoted(QStringLiteral("KEY_Z"));
+        const auto before = f.session.WorkingValues;
         MessageBox::setNextAnswer(QMessageBox::No);
         // Reached from the keyboard too.
         f.page->lblLoadDefaults->setFocus();
         QTest::keyClick(f.page->lblLoadDefaults, Qt::Key_Space);
         QVERIFY(MessageBox::lastShown());
-        QCOMPARE(f.state.WorkingValues, before);
-        QCOMPARE(f.state.Settings[1].Entries[122].Value, Quoted(QStringLiteral("KEY_Q")));
+        QCOMPARE(f.session.WorkingValues, before);
+        QCOMPARE(f.state.Settings[1].Entries[setting::InputOffscreen].Value, Quoted(QStringLiteral("KEY_Q")));
     }
 
     void columnsKeepTheSameRowAndTopRow()
@@ -584,8 +599,10 @@ class InputPageTest : public QObject {
         QWidget* owner = nullptr;
         QRect geometry;
         int panel = -1;
-        test::OnNextModal<frmFF>([&](frmFF& dialog) {
+        int shownMethod = -1;
+        test::OnNextModal<AdvancedOptionsDialog>([&](AdvancedOptionsDialog& dialog) {
             owner = dialog.parentWidget();
+            shownMethod = dialog.inputMethod();
             geometry = dialog.frameGeometry();
             for (int i = 0; i < 4; ++i) {
                 if (dialog.frame[i]->isVisible())
@@ -597,10 +614,10 @@ class InputPageTest : public QObject {
         QTest::mouseClick(f.page->lblAdvOpts, Qt::LeftButton);
         QTRY_VERIFY(done);
         QCOMPARE(owner, static_cast<QWidget*>(&f.options));
-        QCOMPARE(int(f.state.AdvOptsInputMethod), method);
+        QCOMPARE(shownMethod, method);
         QCOMPARE(panel, method);
         QVERIFY(Centred(geometry, f.mainWindow.frameGeometry()));
-        QCOMPARE(f.state.PendingValues[FindSettingIndex(f.state, QStringLiteral("InputKeySensitivity"))],
+        QCOMPARE(f.session.PendingValues[FindSettingIndex(f.state, QStringLiteral("InputKeySensitivity"))],
                  QStringLiteral("25"));
     }
 
@@ -612,9 +629,9 @@ class InputPageTest : public QObject {
         QCOMPARE(f.page->optTypeInputs[1]->text(), QStringLiteral("GUN"));
         QCOMPARE(f.page->optTypeInputs[2]->text(), QStringLiteral("RACE"));
         QCOMPARE(f.page->optTypeInputs[3]->text(), QStringLiteral("OTHERS"));
-        QCOMPARE(f.page->Label11->text(), QStringLiteral("Player"));
-        QCOMPARE(f.page->Label8[0]->text(), QStringLiteral("Action"));
-        QCOMPARE(f.page->Label8[3]->text(), QStringLiteral("Button 3"));
+        QCOMPARE(f.page->m_playerCaption->text(), QStringLiteral("Player"));
+        QCOMPARE(f.page->m_columnCaptions[0]->text(), QStringLiteral("Action"));
+        QCOMPARE(f.page->m_columnCaptions[3]->text(), QStringLiteral("Button 3"));
         QCOMPARE(f.page->lblLoadDefaults->text(), QStringLiteral("Restore all inputs to default"));
         QCOMPARE(f.page->lblAdvOpts->text(), QStringLiteral("Advanced options..."));
     }

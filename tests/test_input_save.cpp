@@ -1,8 +1,8 @@
+#include "input/AdvancedOptionsDialog.h"
+#include "input/InputChooserDialog.h"
 #include "input/InputPage.h"
 #include "input/core/InputNames.h"
-#include "input/frmFF.h"
-#include "input/frmInput2.h"
-#include "options/Form2.h"
+#include "options/OptionsDialog.h"
 #include "platform/LinkLabel.h"
 #include "platform/MessageBox.h"
 #include "settings/core/ConfigFile.h"
@@ -78,11 +78,10 @@ class InputSaveTest : public QObject {
     {
         QTemporaryDir dir;
         AppState state = FirstRunState(dir.path());
-        state.ConfigTarget = kGlobalTarget;
         QWidget mainWindow;
         mainWindow.resize(900, 700);
         mainWindow.show();
-        Form2 options(state, &mainWindow);
+        OptionsDialog options(state, kGlobalTarget, &mainWindow);
         options.show();
         QTest::mouseClick(options.findChild<QToolButton*>(QStringLiteral("optOPT2")), Qt::LeftButton);
         auto* page = options.findChild<InputPage*>();
@@ -95,7 +94,7 @@ class InputSaveTest : public QObject {
         QTest::keyClick(methods, Qt::Key_Down);
         QCOMPARE(methods->currentIndex(), 1);
         bool advancedDone = false;
-        test::OnNextModal<frmFF>([&](frmFF& dialog) {
+        test::OnNextModal<AdvancedOptionsDialog>([&](AdvancedOptionsDialog& dialog) {
             QCheckBox* enable = dialog.chkFF[1];
             QTest::mouseClick(enable, Qt::LeftButton, {}, QPoint(8, enable->height() / 2));
             dialog.barraD[7]->setFocus();
@@ -110,7 +109,7 @@ class InputSaveTest : public QObject {
         QTest::keyClick(methods, Qt::Key_Down);
         QCOMPARE(methods->currentIndex(), 2);
         bool chooserDone = false;
-        test::OnNextModal<frmInput2>([&](frmInput2& chooser) {
+        test::OnNextModal<InputChooserDialog>([&](InputChooserDialog& chooser) {
             chooser.cmbHardN[1]->setCurrentIndex(1);
             if (test::PickName(chooser.cmbInputs[1], QStringLiteral("MOUSE_LEFT_BUTTON"))) {
                 QTest::mouseClick(chooser.cmdOK[1], Qt::LeftButton);
@@ -124,7 +123,7 @@ class InputSaveTest : public QObject {
         QTest::mouseClick(page->optTypeInputs[1], Qt::LeftButton);
         MessageBox::setNextAnswer(QMessageBox::Yes);
         DoubleClickCell(page->lstInput[1], RowOf(page->lstInput[0], QStringLiteral("AutoTrigger")));
-        QCOMPARE(state.WorkingValues[126], QStringLiteral("1"));
+        QCOMPARE(options.session().WorkingValues[setting::InputAutoTrigger], QStringLiteral("1"));
 
         MessageBox::clearLastShown();
         QTest::mouseClick(options.findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
@@ -149,7 +148,7 @@ class InputSaveTest : public QObject {
         // The writer leaves out inputs that have no assignment by default either.
         const QString none = QStringLiteral("\"NONE\"");
         for (int i = kFirstInput; i < kEntryCount; ++i) {
-            const QString saved = state.WorkingValues[i];
+            const QString saved = options.session().WorkingValues[i];
             const bool leftOut = saved == none && state.Settings[0].Entries[i].Value == none;
             QCOMPARE(reread.Settings[1].Entries[i].Value, leftOut ? QString() : saved);
         }
@@ -164,15 +163,15 @@ class InputSaveTest : public QObject {
         state.GameList.append(GameEntry{QStringLiteral("Lantern Drift"), QStringLiteral("lantdr"), true, 0});
         // The global options chose Raw Input, and the inputs name their devices.
         state.Settings[1].InputMethod = RawInputMethod;
-        state.Settings[1].Entries[122].Value =
+        state.Settings[1].Entries[setting::InputOffscreen].Value =
             Quoted(QStringLiteral("KEY1_S,JOY1_BUTTON2,MOUSE1_RIGHT_BUTTON"));
-        state.Settings[1].Entries[31].Value = Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1"));
+        state.Settings[1].Entries[setting::InputStart2].Value =
+            Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1"));
         const SettingsSection before = state.Settings[1];
-        state.ConfigTarget = 0;
         QWidget mainWindow;
         mainWindow.resize(900, 700);
         mainWindow.show();
-        Form2 options(state, &mainWindow);
+        OptionsDialog options(state, 0, &mainWindow);
         options.show();
         // A game without a section of its own is shown with DirectInput.
         QCOMPARE(options.findChild<InputPage*>()->inputMethod(), int(DirectInputMethod));
@@ -204,14 +203,15 @@ class InputSaveTest : public QObject {
         QTemporaryDir dir;
         AppState state = FirstRunState(dir.path());
         state.Settings[1].InputMethod = RawInputMethod;
-        state.Settings[1].Entries[30].Value = Quoted(QStringLiteral("KEY2_HOME,JOY1_BUTTON9"));
-        state.Settings[1].Entries[31].Value = Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1"));
-        state.Settings[1].Entries[32].Value = Quoted(QStringLiteral("KEY2_5"));
-        state.ConfigTarget = kGlobalTarget;
+        state.Settings[1].Entries[setting::InputStart1].Value =
+            Quoted(QStringLiteral("KEY2_HOME,JOY1_BUTTON9"));
+        state.Settings[1].Entries[setting::InputStart2].Value =
+            Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1"));
+        state.Settings[1].Entries[setting::InputCoin1].Value = Quoted(QStringLiteral("KEY2_5"));
         QWidget mainWindow;
         mainWindow.resize(900, 700);
         mainWindow.show();
-        Form2 options(state, &mainWindow);
+        OptionsDialog options(state, kGlobalTarget, &mainWindow);
         options.show();
         QTest::mouseClick(options.findChild<QToolButton*>(QStringLiteral("optOPT2")), Qt::LeftButton);
         auto* page = options.findChild<InputPage*>();
@@ -226,17 +226,21 @@ class InputSaveTest : public QObject {
         QTest::keyClick(page->lstInput[1], Qt::Key_Delete);
         QVERIFY(test::PickName(page->cmbInputType, QStringLiteral("Raw Input")));
         QCOMPARE(page->lstInput[1]->item(start1)->text(), QStringLiteral("KEY2_HOME"));
-        QCOMPARE(state.WorkingValues[30], Quoted(QStringLiteral("KEY2_HOME,JOY1_BUTTON9")));
-        QCOMPARE(state.WorkingValues[31], Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1")));
-        QCOMPARE(state.WorkingValues[32], Quoted(QStringLiteral("NONE")));
+        QCOMPARE(options.session().WorkingValues[setting::InputStart1],
+                 Quoted(QStringLiteral("KEY2_HOME,JOY1_BUTTON9")));
+        QCOMPARE(options.session().WorkingValues[setting::InputStart2],
+                 Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1")));
+        QCOMPARE(options.session().WorkingValues[setting::InputCoin1], Quoted(QStringLiteral("NONE")));
 
         QTest::mouseClick(options.findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
         QCOMPARE(options.result(), int(QDialog::Accepted));
         AppState reread = test::MakeState(dir.path());
         LoadConfigFile(reread);
-        QCOMPARE(reread.Settings[1].Entries[30].Value, Quoted(QStringLiteral("KEY2_HOME,JOY1_BUTTON9")));
-        QCOMPARE(reread.Settings[1].Entries[31].Value, Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1")));
-        QCOMPARE(reread.Settings[1].Entries[32].Value, Quoted(QStringLiteral("NONE")));
+        QCOMPARE(reread.Settings[1].Entries[setting::InputStart1].Value,
+                 Quoted(QStringLiteral("KEY2_HOME,JOY1_BUTTON9")));
+        QCOMPARE(reread.Settings[1].Entries[setting::InputStart2].Value,
+                 Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1")));
+        QCOMPARE(reread.Settings[1].Entries[setting::InputCoin1].Value, Quoted(QStringLiteral("NONE")));
     }
 
     void saveUnderTheOpeningMethodKeepsUntouchedNames()
@@ -244,33 +248,33 @@ class InputSaveTest : public QObject {
         // Numbered names in a DirectInput file: a Save that changed other inputs keeps them.
         QTemporaryDir dir;
         AppState state = FirstRunState(dir.path());
-        state.Settings[1].Entries[31].Value = Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1"));
-        state.ConfigTarget = kGlobalTarget;
+        state.Settings[1].Entries[setting::InputStart2].Value =
+            Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1"));
         QWidget mainWindow;
         mainWindow.resize(900, 700);
         mainWindow.show();
-        Form2 options(state, &mainWindow);
+        OptionsDialog options(state, kGlobalTarget, &mainWindow);
         options.show();
         QTest::mouseClick(options.findChild<QToolButton*>(QStringLiteral("optOPT2")), Qt::LeftButton);
         auto* page = options.findChild<InputPage*>();
         page->lstInput[2]->setCurrentRow(0);
         QTest::keyClick(page->lstInput[2], Qt::Key_Delete);
         QTest::mouseClick(options.findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
-        QCOMPARE(state.Settings[1].Entries[31].Value, Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1")));
-        QCOMPARE(state.Settings[1].Entries[30].Value, Quoted(QStringLiteral("KEY_1")));
+        QCOMPARE(state.Settings[1].Entries[setting::InputStart2].Value,
+                 Quoted(QStringLiteral("KEY2_2,MOUSE2_BUTTON1")));
+        QCOMPARE(state.Settings[1].Entries[setting::InputStart1].Value, Quoted(QStringLiteral("KEY_1")));
     }
 
     void restoredDefaultsStayAfterExit()
     {
         QTemporaryDir dir;
         AppState state = FirstRunState(dir.path());
-        state.ConfigTarget = kGlobalTarget;
-        state.Settings[1].Entries[30].Value = Quoted(QStringLiteral("KEY_Z"));
-        state.Settings[1].Entries[126].Value = QStringLiteral("1");
+        state.Settings[1].Entries[setting::InputStart1].Value = Quoted(QStringLiteral("KEY_Z"));
+        state.Settings[1].Entries[setting::InputAutoTrigger].Value = QStringLiteral("1");
         QWidget mainWindow;
         mainWindow.resize(900, 700);
         mainWindow.show();
-        Form2 options(state, &mainWindow);
+        OptionsDialog options(state, kGlobalTarget, &mainWindow);
         options.show();
         QTest::mouseClick(options.findChild<QToolButton*>(QStringLiteral("optOPT2")), Qt::LeftButton);
         auto* page = options.findChild<InputPage*>();
@@ -283,8 +287,9 @@ class InputSaveTest : public QObject {
         QCOMPARE(options.result(), int(QDialog::Rejected));
 
         // The global section took the built-in inputs at once; leaving without Save writes no file.
-        QCOMPARE(state.Settings[1].Entries[30].Value, state.Settings[0].Entries[30].Value);
-        QCOMPARE(state.Settings[1].Entries[126].Value, QStringLiteral("0"));
+        QCOMPARE(state.Settings[1].Entries[setting::InputStart1].Value,
+                 state.Settings[0].Entries[setting::InputStart1].Value);
+        QCOMPARE(state.Settings[1].Entries[setting::InputAutoTrigger].Value, QStringLiteral("0"));
         QVERIFY(!QFileInfo::exists(ConfigFilePath(state)));
     }
 };

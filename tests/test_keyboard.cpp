@@ -1,13 +1,14 @@
 // Keyboard use of the windows: tab order, type-ahead in the game list, Enter and Esc, access keys,
 // and a name for every control that can take the focus.
 #include "TestPaths.h"
-#include "app/Form1.h"
-#include "app/Form3.h"
-#include "input/frmFF.h"
-#include "input/frmInput2.h"
-#include "launch/Form4.h"
-#include "launch/frmGaming.h"
-#include "options/Form2.h"
+#include "app/AboutDialog.h"
+#include "app/MainWindow.h"
+#include "input/AdvancedOptionsDialog.h"
+#include "input/InputChooserDialog.h"
+#include "launch/ErrorReportDialog.h"
+#include "launch/GamingWindow.h"
+#include "options/OptionsDialog.h"
+#include "support/ProgramFolder.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -40,13 +41,8 @@ const char kGames[] = "amberq|Amber Quay;brassl|Brass Lantern;brineh|Brine Harbo
                       "duneq|Dune Quartet";
 
 // A program folder with the stand-in emulator and every ROM archive, and the main window loaded from it.
-struct Program {
-    QTemporaryDir dir;
-    AppState state;
-    std::unique_ptr<Form1> window;
-    int ended = 0;
-
-    Form1& start(quint8 language = 0)
+struct Program : test::ProgramFolder {
+    MainWindow& start(quint8 language = 0)
     {
         qputenv("QVX_STANDIN_GAMES", kGames);
         qputenv("QVX_STANDIN_RUN_SECONDS", "0");
@@ -54,12 +50,9 @@ struct Program {
         test::InstallStandIn(dir.path());
         for (const char* rom : {"amberq", "brassl", "brineh", "cobalt", "duneq"})
             test::WriteFile(dir.path() + QStringLiteral("/ROMs/%1.zip").arg(QLatin1String(rom)), "zip");
-        state.ProgramFolder = dir.path();
-        window = std::make_unique<Form1>(state);
-        window->EndProgram = [this] { ++ended; };
-        window->Form_Load();
+        ProgramFolder::start();
         if (language != 0)
-            window->mLang_Click(language == 1 ? 2 : 1);
+            chooseLanguage(language);
         window->activateWindow();
         return *window;
     }
@@ -160,7 +153,7 @@ class KeyboardTest : public QObject {
     void mainWindowTabOrderFollowsTheLayout()
     {
         Program program;
-        Form1& window = program.start();
+        MainWindow& window = program.start();
         window.lstGames->setCurrentRow(0);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         const QStringList chain = TabChain(window.optGames[0]);
@@ -200,9 +193,8 @@ class KeyboardTest : public QObject {
         QFETCH(int, page);
         QFETCH(QStringList, expected);
         Program program;
-        Form1& window = program.start();
-        program.state.ConfigTarget = kGlobalTarget;
-        Form2 dialog(program.state, &window);
+        MainWindow& window = program.start();
+        OptionsDialog dialog(program.state, kGlobalTarget, &window);
         dialog.show();
         dialog.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -238,7 +230,7 @@ class KeyboardTest : public QObject {
         QFETCH(QString, typed);
         QFETCH(QString, selected);
         Program program;
-        Form1& window = program.start();
+        MainWindow& window = program.start();
         QCOMPARE(window.lstGames->count(), 5);
         window.lstGames->setCurrentRow(0);
         window.lstGames->setFocus();
@@ -252,12 +244,12 @@ class KeyboardTest : public QObject {
     void enterInTheListPlaysTheSelectedGame()
     {
         Program program;
-        Form1& window = program.start();
+        MainWindow& window = program.start();
         window.lstGames->setCurrentRow(2);
         window.lstGames->setFocus();
         QString played;
-        test::OnNextModal<frmGaming>([&](frmGaming& gaming) {
-            played = program.state.LaunchInfo.RomName;
+        test::OnNextModal<GamingWindow>([&](GamingWindow& gaming) {
+            played = gaming.launchData().RomName;
             // The stand-in ends at once; the window may then be closed.
             QTRY_VERIFY(!gaming.isRunning());
             gaming.reject();
@@ -270,7 +262,7 @@ class KeyboardTest : public QObject {
     {
         test::UserStore().clear();
         Program program;
-        Form1& window = program.start();
+        MainWindow& window = program.start();
         window.lstGames->setFocus();
         QTest::keyClick(window.lstGames, Qt::Key_Escape);
         QCOMPARE(program.ended, 1);
@@ -291,46 +283,43 @@ class KeyboardTest : public QObject {
     {
         QFETCH(QString, window);
         Program program;
-        Form1& main = program.start();
-        program.state.ConfigTarget = kGlobalTarget;
-        program.state.ErrorText = QStringLiteral("Board did not answer.\r\n");
+        MainWindow& main = program.start();
+        OptionsSession session; // the advanced options' own opening of the options dialog
         std::unique_ptr<QDialog> dialog;
         if (window == QLatin1String("Form2"))
-            dialog = std::make_unique<Form2>(program.state, &main);
+            dialog = std::make_unique<OptionsDialog>(program.state, kGlobalTarget, &main);
         else if (window == QLatin1String("Form3"))
-            dialog = std::make_unique<Form3>(program.state, main.windowIcon(), &main);
+            dialog = std::make_unique<AboutDialog>(program.state, main.windowIcon(), &main);
         else if (window == QLatin1String("Form4"))
-            dialog = std::make_unique<Form4>(program.state, &main);
+            dialog = std::make_unique<ErrorReportDialog>(QStringLiteral("Board did not answer.\r\n"),
+                                                         program.state.Language, &main);
         else if (window == QLatin1String("frmInput2"))
-            dialog = std::make_unique<frmInput2>(program.state, &main);
+            dialog = std::make_unique<InputChooserDialog>(program.state, &main);
         else
-            dialog = std::make_unique<frmFF>(program.state, &main);
-        const auto pendingBefore = program.state.PendingValues;
+            dialog = std::make_unique<AdvancedOptionsDialog>(program.state, session, quint8(0), &main);
+        const auto pendingBefore = session.PendingValues;
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         QWidget* target = dialog->focusWidget() ? dialog->focusWidget() : dialog.get();
         QTest::keyClick(target, Qt::Key_Escape);
         QTRY_VERIFY(!dialog->isVisible());
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
-        QVERIFY(!program.state.SettingsChanged);
-        QVERIFY(program.state.PendingValues == pendingBefore);
-        QVERIFY(program.state.InputChoice.isEmpty());
+        QVERIFY(session.PendingValues == pendingBefore);
         QVERIFY(!QFile::exists(program.state.Path(QStringLiteral("Config/Quorvantix.ini"))));
     }
 
     void enterInTheOptionsDialogSaves()
     {
         Program program;
-        Form1& main = program.start();
-        program.state.ConfigTarget = kGlobalTarget;
-        Form2 dialog(program.state, &main);
+        MainWindow& main = program.start();
+        OptionsDialog dialog(program.state, kGlobalTarget, &main);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* check = dialog.findChild<QAbstractButton*>(QStringLiteral("chkFullscreen"));
         check->setFocus();
         QTest::keyClick(check, Qt::Key_Return);
         QTRY_VERIFY(!dialog.isVisible());
-        QVERIFY(program.state.SettingsChanged);
+        QVERIFY(dialog.settingsChanged());
         QVERIFY(QFile::exists(program.state.Path(QStringLiteral("Config/Quorvantix.ini"))));
     }
 
@@ -352,7 +341,7 @@ class KeyboardTest : public QObject {
         QFETCH(QChar, key);
         QFETCH(QString, menu);
         Program program;
-        Form1& window = program.start(quint8(language));
+        MainWindow& window = program.start(quint8(language));
         QVERIFY(QTest::qWaitForWindowActive(&window));
         window.lstGames->setFocus();
         QTest::keyClick(window.lstGames, key.toLatin1(), Qt::AltModifier);
@@ -367,15 +356,14 @@ class KeyboardTest : public QObject {
         // "&Save" and "&Exit": Alt+E leaves without storing, Alt+S saves.
         for (const char key : {'E', 'S'}) {
             Program program;
-            Form1& main = program.start();
-            program.state.ConfigTarget = kGlobalTarget;
-            Form2 dialog(program.state, &main);
+            MainWindow& main = program.start();
+            OptionsDialog dialog(program.state, kGlobalTarget, &main);
             dialog.show();
             dialog.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&dialog));
             QTest::keyClick(&dialog, key, Qt::AltModifier);
             QTRY_VERIFY(!dialog.isVisible());
-            QCOMPARE(program.state.SettingsChanged, key == 'S');
+            QCOMPARE(dialog.settingsChanged(), key == 'S');
         }
     }
 
@@ -395,29 +383,30 @@ class KeyboardTest : public QObject {
         QFETCH(QString, window);
         QFETCH(int, language);
         Program program;
-        Form1& main = program.start(quint8(language));
-        program.state.ErrorText = QStringLiteral("Board did not answer.\r\n");
+        MainWindow& main = program.start(quint8(language));
+        OptionsSession session;
         std::unique_ptr<QWidget> shown;
         QWidget* checked = &main;
         if (window.startsWith(QLatin1String("Form2"))) {
-            program.state.ConfigTarget = window.endsWith(QLatin1String("game")) ? 0 : kGlobalTarget;
-            shown = std::make_unique<Form2>(program.state, &main);
+            shown = std::make_unique<OptionsDialog>(
+                program.state, window.endsWith(QLatin1String("game")) ? 0 : kGlobalTarget, &main);
         } else if (window == QLatin1String("Form3")) {
-            shown = std::make_unique<Form3>(program.state, main.windowIcon(), &main);
+            shown = std::make_unique<AboutDialog>(program.state, main.windowIcon(), &main);
         } else if (window == QLatin1String("Form4")) {
-            shown = std::make_unique<Form4>(program.state, &main);
+            shown = std::make_unique<ErrorReportDialog>(QStringLiteral("Board did not answer.\r\n"),
+                                                        program.state.Language, &main);
         } else if (window == QLatin1String("frmInput2")) {
-            shown = std::make_unique<frmInput2>(program.state, &main);
+            shown = std::make_unique<InputChooserDialog>(program.state, &main);
         } else if (window == QLatin1String("frmFF")) {
-            shown = std::make_unique<frmFF>(program.state, &main);
+            shown = std::make_unique<AdvancedOptionsDialog>(program.state, session, quint8(0), &main);
         } else if (window == QLatin1String("frmGaming")) {
-            shown =
-                std::make_unique<frmGaming>(program.state, QStringLiteral("Amber Quay"), QPixmap(), &main);
+            shown = std::make_unique<GamingWindow>(program.state, LaunchData{}, QStringLiteral("Amber Quay"),
+                                                   QPixmap(), &main);
         }
         if (shown) {
             checked = shown.get();
             // The gaming window would start a game when shown; its controls are there before.
-            if (!qobject_cast<frmGaming*>(shown.get())) {
+            if (!qobject_cast<GamingWindow*>(shown.get())) {
                 shown->show();
                 QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
             }

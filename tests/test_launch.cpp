@@ -1,8 +1,8 @@
 #include "TestPaths.h"
-#include "launch/Form4.h"
+#include "launch/ErrorReportDialog.h"
+#include "launch/GamingWindow.h"
 #include "launch/core/GameClock.h"
 #include "launch/core/LaunchCommand.h"
-#include "launch/frmGaming.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowPlacement.h"
 #include "settings/core/ConfigFile.h"
@@ -44,9 +44,9 @@ QString Canonical(const QString& path)
     return QFileInfo(path).canonicalFilePath();
 }
 
-Form4* OpenErrorWindow()
+ErrorReportDialog* OpenErrorWindow()
 {
-    return qobject_cast<Form4*>(QApplication::activeModalWidget());
+    return qobject_cast<ErrorReportDialog*>(QApplication::activeModalWidget());
 }
 
 // Answers the error window from inside its own event loop: notes what it shows, then presses Esc.
@@ -62,7 +62,7 @@ class ErrorWindowAnswer {
     ErrorWindowAnswer()
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            Form4* report = OpenErrorWindow();
+            ErrorReportDialog* report = OpenErrorWindow();
             if (!report)
                 return;
             m_timer.stop();
@@ -94,6 +94,7 @@ class LaunchTest : public QObject {
     struct Folder {
         QTemporaryDir dir;
         AppState state;
+        LaunchData launch;
         Folder() : state(test::MakeState(dir.path()))
         {
             test::InstallStandIn(dir.path());
@@ -101,12 +102,12 @@ class LaunchTest : public QObject {
             QDir(dir.path()).mkdir(QStringLiteral("Config")); // as start-up makes it
             state.GameList.append(
                 GameEntry{QStringLiteral("Nebula Drift"), QStringLiteral("game1"), true, 0});
-            state.LaunchInfo = BuildLaunchInfo(state, 0);
+            launch = BuildLaunchInfo(state, 0);
         }
     };
 
     // Shows the gaming window and waits until the game run has ended and the window closed.
-    static void RunUntilClosed(frmGaming& window)
+    static void RunUntilClosed(GamingWindow& window)
     {
         QSignalSpy closed(&window, &QDialog::finished);
         window.show();
@@ -243,7 +244,7 @@ class LaunchTest : public QObject {
         folder.state.RomPaths[1] = slot;
         folder.state.GameList[0].FolderIndex = 1;
         folder.state.Settings[1].InputMethod = quint8(inputMethod);
-        folder.state.LaunchInfo = BuildLaunchInfo(folder.state, 0);
+        folder.launch = BuildLaunchInfo(folder.state, 0);
         const QString argsLog = user.filePath(QStringLiteral("args.txt"));
         SetStandIn("LOG_ARGS", QFile::encodeName(argsLog));
         SetStandIn("NO_LOG", "1");
@@ -252,7 +253,7 @@ class LaunchTest : public QObject {
         QDir::setCurrent(user.path());
 
         QWidget main;
-        frmGaming window(folder.state, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        GamingWindow window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         RunUntilClosed(window);
         QDir::setCurrent(before);
 
@@ -289,7 +290,7 @@ class LaunchTest : public QObject {
         store.sync();
 
         QWidget main;
-        frmGaming window(folder.state, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        GamingWindow window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         window.setCloseDelay(60000); // no log was left: the window must not wait
         RunUntilClosed(window);
 
@@ -327,11 +328,12 @@ class LaunchTest : public QObject {
         MessageBox::clearLastShown();
         MessageBox::setNextAnswer(QMessageBox::Ok);
         QWidget main;
-        frmGaming window(folder.state, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        GamingWindow window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         RunUntilClosed(window);
         QVERIFY(MessageBox::lastShown());
         QCOMPARE(MessageBox::lastShown()->icon, QMessageBox::Critical);
-        QCOMPARE(MessageBox::lastShown()->text, LocalText(2, 203).arg(ConfigFilePath(folder.state)));
+        QCOMPARE(MessageBox::lastShown()->text,
+                 LocalText(2, msg::PlayTimeNotWritten).arg(ConfigFilePath(folder.state)));
         QCOMPARE(folder.state.PlayLog[0].Count, QStringLiteral("1"));
         struct stat info;
         QCOMPARE(::lstat(QFile::encodeName(ini).constData(), &info), 0);
@@ -357,12 +359,12 @@ class LaunchTest : public QObject {
             QVERIFY(QFile::setPermissions(emulator, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         else
             SetStandIn("CRASH", "1");
-        folder.state.LaunchInfo = BuildLaunchInfo(folder.state, 0);
+        folder.launch = BuildLaunchInfo(folder.state, 0);
         // A failed start is no game run even when the clock jumps; a crash at once is a short run.
         folder.state.Clock = SteppedClock(fault == QLatin1String("crash") ? 0 : 600);
 
         QWidget main;
-        frmGaming window(folder.state, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        GamingWindow window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         window.setCloseDelay(60000); // no log was left: the window must not wait
         RunUntilClosed(window);
         QVERIFY(folder.state.PlayLog[0].Game.isEmpty());
@@ -375,7 +377,7 @@ class LaunchTest : public QObject {
         // Long enough that the run is seen before it ends, however soon the emulator exits.
         SetStandIn("RUN_SECONDS", "1");
         QWidget main;
-        frmGaming window(folder.state, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        GamingWindow window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         QCOMPARE(window.closeDelay(), 3000);
         window.setCloseDelay(60000);
         window.show();
@@ -395,7 +397,7 @@ class LaunchTest : public QObject {
     {
         Folder folder;
         QWidget main;
-        frmGaming window(folder.state, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        GamingWindow window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         window.setCloseDelay(50);
         RunUntilClosed(window);
         QVERIFY(!QFile::exists(folder.dir.filePath(QStringLiteral("error.log"))));
@@ -428,7 +430,7 @@ class LaunchTest : public QObject {
         QWidget main;
         main.setGeometry(100, 80, 900, 700);
         main.show();
-        frmGaming window(folder.state, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        GamingWindow window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         window.setCloseDelay(60000);
         QSignalSpy closed(&window, &QDialog::finished);
         ErrorWindowAnswer answer;
@@ -452,15 +454,13 @@ class LaunchTest : public QObject {
         const QString log = logs.filePath(QStringLiteral("short.log"));
         test::WriteFile(log, "Quorvantix log\nVersion 0.3a\nDate\nROM\nInput\nh6\nh7\n");
         SetStandIn("ERROR_LOG_FILE", QFile::encodeName(log));
-        folder.state.ErrorText = QStringLiteral("earlier report");
         QWidget main;
-        frmGaming window(folder.state, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        GamingWindow window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         window.setCloseDelay(60000);
         ErrorWindowAnswer answer;
         RunUntilClosed(window);
         QVERIFY(answer.answered());
         QVERIFY(answer.seen().text.isEmpty());
-        QVERIFY(folder.state.ErrorText.isEmpty());
     }
 
     void markerInOtherCaseAndLineEndsIsANormalEnd()
@@ -469,7 +469,7 @@ class LaunchTest : public QObject {
         SetStandIn("ERROR_LOG_FILE",
                    QFile::encodeName(QStringLiteral(QVX_TEST_DATA_DIR "/launch/upper-marker-lf.log")));
         QWidget main;
-        frmGaming window(folder.state, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        GamingWindow window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         window.setCloseDelay(0);
         RunUntilClosed(window);
         QVERIFY(!QFile::exists(folder.dir.filePath(QStringLiteral("error.log"))));
@@ -481,7 +481,7 @@ class LaunchTest : public QObject {
         SetStandIn("RUN_SECONDS", "1");
         SetStandIn("NO_LOG", "1");
         QWidget main;
-        frmGaming window(folder.state, QStringLiteral("Nebula Drift"), QPixmap(), &main);
+        GamingWindow window(folder.state, folder.launch, QStringLiteral("Nebula Drift"), QPixmap(), &main);
         QSignalSpy closed(&window, &QDialog::finished);
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(window.isRunning(), 20000);
@@ -509,22 +509,24 @@ class LaunchTest : public QObject {
         QPixmap icon(32, 32);
         icon.fill(Qt::red);
         QWidget main;
-        frmGaming window(state, QStringLiteral("Nebula Drift"), icon, &main);
+        GamingWindow window(state, LaunchData{}, QStringLiteral("Nebula Drift"), icon, &main);
 
         QVERIFY(window.windowTitle().isEmpty());
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblGameTitle"))->text(),
                  QStringLiteral("Nebula Drift"));
         QVERIFY(!window.findChild<QLabel*>(QStringLiteral("imgIcon"))->pixmap().isNull());
-        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("Label1"))->text(), LocalText(state.Language, 151));
-        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("Label2"))->text(), LocalText(state.Language, 152));
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+                 LocalText(state.Language, msg::GamingTime));
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("Label2"))->text(),
+                 LocalText(state.Language, msg::InGameKeys));
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblTime"))->text(), QStringLiteral("0:00:00"));
         QVERIFY(window.findChild<QFrame*>(QStringLiteral("Shape1")));
         const QString keys = window.findChild<QLabel*>(QStringLiteral("lblInfo"))->text();
         QCOMPARE(keys, InGameKeysText(state.Language));
         const QStringList lines = keys.split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 7);
-        QCOMPARE(lines[0], LocalText(state.Language, 153) + QStringLiteral(":  ALT + R "));
-        QCOMPARE(lines[6], LocalText(state.Language, 159) + QStringLiteral(":  ALT + T "));
+        QCOMPARE(lines[0], LocalText(state.Language, msg::KeyReset) + QStringLiteral(":  ALT + R "));
+        QCOMPARE(lines[6], LocalText(state.Language, msg::KeyFrameLimit) + QStringLiteral(":  ALT + T "));
     }
 
     void inGameKeysInEnglish()
@@ -573,12 +575,9 @@ class LaunchTest : public QObject {
     {
         QFETCH(int, key);
         QFETCH(bool, closes);
-        AppState state = test::MakeState(QStringLiteral("/nowhere"));
-        state.ErrorText = QStringLiteral("Board failure\r\nat 0x0040\r\n");
-        state.Language = 1;
         QWidget owner;
-        Form4 report(state, &owner);
-        QCOMPARE(report.windowTitle(), LocalText(1, 150));
+        ErrorReportDialog report(QStringLiteral("Board failure\r\nat 0x0040\r\n"), 1, &owner);
+        QCOMPARE(report.windowTitle(), LocalText(1, msg::EmulatorError));
         auto* text = report.findChild<QPlainTextEdit*>(QStringLiteral("tbxError"));
         QVERIFY(text->isReadOnly());
         QCOMPARE(text->toPlainText(), QStringLiteral("Board failure\nat 0x0040\n"));
@@ -605,8 +604,6 @@ class LaunchTest : public QObject {
         Folder folder;
         folder.state.Language = quint8(language);
         folder.state.Clock = SteppedClock(725);
-        folder.state.ErrorText =
-            QStringLiteral("Lost sync with the board.\r\nAddress 0x0040\r\nStopped.\r\n");
         // The game runs on while the window is looked at; closing the window ends the emulator.
         SetStandIn("RUN_SECONDS", "60");
         SetStandIn("NO_LOG", "1");
@@ -615,8 +612,8 @@ class LaunchTest : public QObject {
         main.show();
         QPixmap icon(32, 32);
         icon.fill(Qt::darkCyan);
-        auto window = std::make_unique<frmGaming>(
-            folder.state, QStringLiteral("Nebula Drift: The Long Night"), icon, &main);
+        auto window = std::make_unique<GamingWindow>(
+            folder.state, folder.launch, QStringLiteral("Nebula Drift: The Long Night"), icon, &main);
         CenterOverMainWindow(*window, main);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));

@@ -1,13 +1,14 @@
 // Every window, in every language and at its own size, shows its texts whole and its controls apart.
 #include "TestPaths.h"
-#include "app/Form1.h"
-#include "app/Form3.h"
-#include "input/frmFF.h"
-#include "input/frmInput2.h"
-#include "launch/Form4.h"
-#include "launch/frmGaming.h"
-#include "options/Form2.h"
+#include "app/AboutDialog.h"
+#include "app/MainWindow.h"
+#include "input/AdvancedOptionsDialog.h"
+#include "input/InputChooserDialog.h"
+#include "launch/ErrorReportDialog.h"
+#include "launch/GamingWindow.h"
+#include "options/OptionsDialog.h"
 #include "platform/WindowPlacement.h"
+#include "support/ProgramFolder.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractItemView>
@@ -35,22 +36,15 @@ namespace {
 
 const char kGames[] = "amberq|Amber Quay;brassl|Brass Lantern of the Seventh Harbour;cobalt|Cobalt Spire";
 
-struct Program {
-    QTemporaryDir dir;
-    AppState state;
-    std::unique_ptr<Form1> window;
-
-    Form1& start(quint8 language)
+struct Program : test::ProgramFolder {
+    MainWindow& start(quint8 language)
     {
         qputenv("QVX_STANDIN_GAMES", kGames);
         test::InstallStandIn(dir.path());
         for (const char* rom : {"amberq", "brassl", "cobalt"})
             test::WriteFile(dir.path() + QStringLiteral("/ROMs/%1.zip").arg(QLatin1String(rom)), "zip");
-        state.ProgramFolder = dir.path();
-        window = std::make_unique<Form1>(state);
-        window->EndProgram = [] {};
-        window->Form_Load();
-        window->mLang_Click(language == 0 ? 0 : (language == 1 ? 2 : 1));
+        ProgramFolder::start();
+        chooseLanguage(language);
         window->lstGames->setCurrentRow(1);
         return *window;
     }
@@ -223,7 +217,7 @@ class LayoutFitTest : public QObject {
     {
         QFETCH(int, language);
         Program program;
-        Form1& window = program.start(quint8(language));
+        MainWindow& window = program.start(quint8(language));
         ShowAndSettle(window);
         CheckFits(&window, "Form1");
         // The radio buttons and the count line also fit with no game selected.
@@ -245,9 +239,8 @@ class LayoutFitTest : public QObject {
         QFETCH(int, language);
         QFETCH(bool, global);
         Program program;
-        Form1& window = program.start(quint8(language));
-        program.state.ConfigTarget = global ? kGlobalTarget : 1;
-        Form2 dialog(program.state, &window);
+        MainWindow& window = program.start(quint8(language));
+        OptionsDialog dialog(program.state, global ? kGlobalTarget : 1, &window);
         ShowAndSettle(dialog);
         for (int page = 0; page < 5; ++page) {
             auto* button = dialog.findChild<QToolButton*>(QStringLiteral("optOPT%1").arg(page));
@@ -264,13 +257,13 @@ class LayoutFitTest : public QObject {
     {
         QFETCH(int, language);
         Program program;
-        Form1& window = program.start(quint8(language));
-        program.state.ErrorText =
-            QStringLiteral("Lost sync with the video board.\r\nAddress 0x0040 did not answer.\r\n");
-        Form3 about(program.state, window.windowIcon(), &window);
+        MainWindow& window = program.start(quint8(language));
+        AboutDialog about(program.state, window.windowIcon(), &window);
         ShowAndSettle(about);
         CheckFits(&about, "Form3");
-        Form4 report(program.state, &window);
+        ErrorReportDialog report(
+            QStringLiteral("Lost sync with the video board.\r\nAddress 0x0040 did not answer.\r\n"),
+            program.state.Language, &window);
         ShowAndSettle(report);
         CheckNoOverlaps(&report, "Form4");
         // The report is only its text box: a short report shows whole, without scrolling.
@@ -280,7 +273,7 @@ class LayoutFitTest : public QObject {
                  QStringLiteral("Lost sync with the video board.\nAddress 0x0040 did not answer.\n"));
         QCOMPARE(text->horizontalScrollBar()->maximum(), 0);
         QCOMPARE(text->verticalScrollBar()->maximum(), 0);
-        frmInput2 chooser(program.state, &window);
+        InputChooserDialog chooser(program.state, &window);
         ShowAndSettle(chooser);
         CheckFits(&chooser, "frmInput2");
     }
@@ -298,9 +291,9 @@ class LayoutFitTest : public QObject {
         QFETCH(int, language);
         QFETCH(int, method);
         Program program;
-        Form1& window = program.start(quint8(language));
-        program.state.AdvOptsInputMethod = quint8(method);
-        frmFF dialog(program.state, &window);
+        MainWindow& window = program.start(quint8(language));
+        OptionsSession session;
+        AdvancedOptionsDialog dialog(program.state, session, quint8(method), &window);
         ShowAndSettle(dialog);
         int panels = 0;
         for (int panel = 0; panel < 3; ++panel) {
@@ -320,15 +313,15 @@ class LayoutFitTest : public QObject {
         QFETCH(int, language);
         qputenv("QVX_STANDIN_RUN_SECONDS", "1");
         Program program;
-        Form1& window = program.start(quint8(language));
+        MainWindow& window = program.start(quint8(language));
         bool checked = false;
-        test::OnNextModal<frmGaming>([&](frmGaming& gaming) {
+        test::OnNextModal<GamingWindow>([&](GamingWindow& gaming) {
             CheckFits(&gaming, "frmGaming");
             checked = true;
             QTRY_VERIFY(!gaming.isRunning());
             gaming.reject();
         });
-        window.cmdPlay_Click();
+        window.cmdPlay->click();
         QVERIFY(checked);
     }
 

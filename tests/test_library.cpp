@@ -1,4 +1,4 @@
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "app/core/GameListFilter.h"
 #include "settings/core/LibraryStore.h"
 #include "support/TestSupport.h"
@@ -38,7 +38,7 @@ const GameRows kGames = {{"zeta", "Zeta Ridge"},      {"eclair", "Éclair Rally"
 struct Launcher {
     QTemporaryDir dir;
     AppState state;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<MainWindow> window;
     int ended = 0;
 
     Launcher(const QStringList& roms = {"zeta", "eclair", "alpha", "delta"}, const QByteArray& config = {})
@@ -54,11 +54,11 @@ struct Launcher {
             test::WriteFile(dir.path() + "/Config/Quorvantix.ini", config);
     }
 
-    Form1& start()
+    MainWindow& start()
     {
         state = AppState();
         state.ProgramFolder = dir.path();
-        window = std::make_unique<Form1>(state);
+        window = std::make_unique<MainWindow>(state);
         window->EndProgram = [this] { ++ended; };
         window->Form_Load();
         // Shortcuts need the window to be the active one.
@@ -198,14 +198,14 @@ class LibraryTest : public QObject {
     void searchFieldFiltersTheListAndTheCountLine()
     {
         Launcher l;
-        Form1& w = l.start();
-        QCOMPARE(w.tbxSearch->placeholderText(), LocalText(0, 265));
+        MainWindow& w = l.start();
+        QCOMPARE(w.tbxSearch->placeholderText(), LocalText(0, msg::SearchTitles));
         l.select("Omega Nightfall");
         QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
         QVERIFY(w.tbxSearch->hasFocus());
         QTest::keyClicks(w.tbxSearch, "ECL");
         QCOMPARE(l.listed(), (QStringList{"Beta Éclat", "DELTA ECLIPSE", "Éclair Rally"}));
-        QCOMPARE(w.lblInfo->text(), QStringLiteral(" 3") + LocalText(0, 0));
+        QCOMPARE(w.lblInfo->text(), QStringLiteral(" 3") + LocalText(0, msg::GamesListed));
         // Down and Up in the field walk the list.
         QTest::keyClick(w.tbxSearch, Qt::Key_Down);
         QCOMPARE(w.lstGames->currentItem()->text(), QStringLiteral("DELTA ECLIPSE"));
@@ -215,7 +215,7 @@ class LibraryTest : public QObject {
         // Only available: the search keeps applying.
         w.optGames[1]->click();
         QCOMPARE(l.listed(), (QStringList{"DELTA ECLIPSE", "Éclair Rally"}));
-        QCOMPARE(w.lblInfo->text(), QStringLiteral(" 2") + LocalText(0, 0));
+        QCOMPARE(w.lblInfo->text(), QStringLiteral(" 2") + LocalText(0, msg::GamesListed));
         l.select("Éclair Rally");
         // Esc in the field clears the search first and keeps the selection; the program goes on.
         QTest::keyClick(w.tbxSearch, Qt::Key_Escape);
@@ -232,7 +232,7 @@ class LibraryTest : public QObject {
     void typeAheadStillFindsTitles()
     {
         Launcher l;
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         w.lstGames->setFocus();
         QTest::keyClicks(w.lstGames, "om");
         QCOMPARE(w.lstGames->currentItem()->text(), QStringLiteral("Omega Nightfall"));
@@ -242,9 +242,9 @@ class LibraryTest : public QObject {
     {
         Launcher l;
         {
-            Form1& w = l.start();
+            MainWindow& w = l.start();
             l.select("Omega Nightfall");
-            QCOMPARE(w.mFavourite->text(), LocalText(0, 267));
+            QCOMPARE(w.mFavourite->text(), LocalText(0, msg::AddToFavourites));
             QVERIFY(w.lstGames->actions().contains(w.mFavourite));
             QTest::keyClick(w.lstGames, Qt::Key_D, Qt::ControlModifier);
             l.select("Alpha Storm");
@@ -252,19 +252,19 @@ class LibraryTest : public QObject {
             // The key works from the search field too, where it would otherwise delete a letter.
             w.tbxSearch->setFocus();
             QTest::keyClick(w.tbxSearch, Qt::Key_D, Qt::ControlModifier);
-            QCOMPARE(w.mFavourite->text(), LocalText(0, 267));
+            QCOMPARE(w.mFavourite->text(), LocalText(0, msg::AddToFavourites));
             QTest::keyClick(w.tbxSearch, Qt::Key_D, Qt::ControlModifier);
-            QCOMPARE(w.mFavourite->text(), LocalText(0, 268));
+            QCOMPARE(w.mFavourite->text(), LocalText(0, msg::RemoveFromFavourites));
             QVERIFY(w.lstGames->currentItem()->icon().cacheKey() != w.lstGames->item(1)->icon().cacheKey());
             // The title stays the title: a star is a picture beside it.
             QCOMPARE(l.listed().first(), QStringLiteral("Alpha Storm"));
             w.optFavourites->click();
             QCOMPARE(l.listed(), (QStringList{"Alpha Storm", "Omega Nightfall"}));
-            QCOMPARE(w.lblInfo->text(), QStringLiteral(" 2") + LocalText(0, 0));
+            QCOMPARE(w.lblInfo->text(), QStringLiteral(" 2") + LocalText(0, msg::GamesListed));
             w.close();
         }
         // Kept per user: a new start shows the favourites again; the configuration file keeps 0 or 1.
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QVERIFY(w.optFavourites->isChecked());
         QCOMPARE(l.listed(), (QStringList{"Alpha Storm", "Omega Nightfall"}));
         QCOMPARE(test::UserStore().value("General/GameListPref").toString(), QStringLiteral("0"));
@@ -285,9 +285,10 @@ class LibraryTest : public QObject {
                                   ";GameTimeLog=gamma,3,100*delta,1,900\r\n";
         Launcher l({"zeta", "eclair", "alpha", "delta"}, config);
         {
-            Form1& w = l.start();
+            MainWindow& w = l.start();
             l.select("DELTA ECLIPSE");
-            QCOMPARE(w.lblLastPlayed->text(), LocalText(0, 273) + LocalText(0, 274));
+            QCOMPARE(w.lblLastPlayed->text(),
+                     LocalText(0, msg::LastPlayedLabel) + LocalText(0, msg::NeverPlayed));
             w.cmbSort->setCurrentIndex(1);
             emit w.cmbSort->activated(1);
             QCOMPARE(l.listed().mid(0, 2), (QStringList{"Gamma Pulse", "DELTA ECLIPSE"}));
@@ -303,16 +304,18 @@ class LibraryTest : public QObject {
             l.state.Clock = [calls, start] { return (*calls)++ == 0 ? start : start.addSecs(30); };
             l.select("Zeta Ridge");
             QTest::mouseClick(w.cmdPlay, Qt::LeftButton);
-            QCOMPARE(w.lblLastPlayed->text(), LocalText(0, 273) + QStringLiteral("2026-12-18 20:30"));
+            QCOMPARE(w.lblLastPlayed->text(),
+                     LocalText(0, msg::LastPlayedLabel) + QStringLiteral("2026-12-18 20:30"));
             w.close();
         }
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QCOMPARE(w.cmbSort->currentIndex(), 3);
         QCOMPARE(l.listed().first(), QStringLiteral("Zeta Ridge"));
         w.mLang[2]->trigger(); // Spanish
-        QCOMPARE(w.cmbSort->currentText(), LocalText(1, 272));
-        QCOMPARE(w.optFavourites->text(), LocalText(1, 266));
-        QCOMPARE(w.lblLastPlayed->text(), LocalText(1, 273) + QStringLiteral("2026-12-18 20:30"));
+        QCOMPARE(w.cmbSort->currentText(), LocalText(1, msg::SortRecentlyPlayed));
+        QCOMPARE(w.optFavourites->text(), LocalText(1, msg::Favourites));
+        QCOMPARE(w.lblLastPlayed->text(),
+                 LocalText(1, msg::LastPlayedLabel) + QStringLiteral("2026-12-18 20:30"));
     }
 };
 

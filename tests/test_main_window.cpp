@@ -1,10 +1,11 @@
-#include "app/Form1.h"
-#include "app/Form3.h"
+#include "app/AboutDialog.h"
+#include "app/MainWindow.h"
 #include "app/core/MainWindowOps.h"
-#include "launch/frmGaming.h"
-#include "options/Form2.h"
+#include "launch/GamingWindow.h"
+#include "options/OptionsDialog.h"
 #include "platform/MessageBox.h"
 #include "settings/core/ConfigFile.h"
+#include "support/ProgramFolder.h"
 #include "support/TestSupport.h"
 #include "text/core/MessageCatalog.h"
 
@@ -39,12 +40,7 @@ QByteArray Catalogue(const GameRows& games)
 }
 
 // A temporary program folder with a fake emulator and the main window loaded from it.
-struct Launcher {
-    QTemporaryDir dir;
-    AppState state;
-    std::unique_ptr<Form1> window;
-    int ended = 0;
-
+struct Launcher : test::ProgramFolder {
     void install(const QByteArray& output, const QStringList& files = {})
     {
         test::WriteFile(dir.path() + "/catalogue.txt", output);
@@ -55,28 +51,6 @@ struct Launcher {
         QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
         for (const QString& file : files)
             test::WriteFile(dir.path() + '/' + file, "data");
-    }
-
-    Form1& start()
-    {
-        state.ProgramFolder = dir.path();
-        window = std::make_unique<Form1>(state);
-        window->EndProgram = [this] { ++ended; };
-        window->Form_Load();
-        return *window;
-    }
-
-    template <typename T = QWidget> T* child(const char* name) const
-    {
-        return window->findChild<T*>(QLatin1String(name));
-    }
-
-    QStringList listed() const
-    {
-        QStringList out;
-        for (int i = 0; i < window->lstGames->count(); ++i)
-            out << window->lstGames->item(i)->text();
-        return out;
     }
 };
 
@@ -118,7 +92,7 @@ class MainWindowTest : public QObject {
         // No file was read: the global section holds the default inputs, and nothing is written.
         for (int i = 30; i < 128; ++i)
             QCOMPARE(l.state.Settings[1].Entries[i].Value, l.state.Settings[0].Entries[i].Value);
-        QCOMPARE(l.state.Settings[1].Entries[0].Value, QString());
+        QCOMPARE(l.state.Settings[1].Entries[setting::XResolution].Value, QString());
         QCOMPARE(QDir(l.dir.path() + "/Config").entryList(QDir::Files), QStringList());
         QCOMPARE(l.state.GameList.size(), 1);
         QCOMPARE(l.listed(), QStringList{"One"});
@@ -130,7 +104,7 @@ class MainWindowTest : public QObject {
         l.install(Catalogue({{"one", "One"}, {"two", "Two"}}), {"roms/two.zip"});
         test::WriteFile(l.dir.path() + "/Config/Quorvantix.ini",
                         ";Quorvantix UI\xC2\xAE\r\n;GameListPref=1\r\n;QFELanguage=1\r\n");
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QVERIFY(w.optGames[1]->isChecked());
         QCOMPARE(l.state.GameListPref, quint8(1));
         QCOMPARE(l.listed(), QStringList{"Two"});
@@ -138,14 +112,14 @@ class MainWindowTest : public QObject {
         QVERIFY(w.mLang[2]->isChecked());
         QVERIFY(!w.mLang[0]->isChecked());
         QCOMPARE(w.cmdPlay->text(), QStringLiteral("JUGAR!"));
-        QCOMPARE(w.lblInfo->text(), " 1" + LocalText(1, 17));
+        QCOMPARE(w.lblInfo->text(), " 1" + LocalText(1, msg::GameListed));
     }
 
     void listIsSortedWithoutRegardToLetterCase()
     {
         Launcher l;
         l.install(Catalogue({{"b", "beta"}, {"a", "Alpha"}, {"g", "gamma"}, {"a2", "alpha"}}));
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QCOMPARE(l.listed(), (QStringList{"Alpha", "alpha", "beta", "gamma"}));
         QList<int> data;
         for (int i = 0; i < w.lstGames->count(); ++i)
@@ -154,7 +128,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.lstGames->currentRow(), 0);
         QCOMPARE(w.lblGameTitle->text(), QStringLiteral("Alpha"));
         QCOMPARE(l.child<QListWidget>("lstGames"), w.lstGames);
-        QCOMPARE(w.windowTitle(), QStringLiteral("Quorvantix UI\u00AE  (Quorvantix 0.3a") + LocalText(0, 4));
+        QCOMPARE(w.windowTitle(),
+                 QStringLiteral("Quorvantix UI\u00AE  (Quorvantix 0.3a") + LocalText(0, msg::DetectedSuffix));
     }
 
     void filterButtonsSwitchTheList()
@@ -163,9 +138,9 @@ class MainWindowTest : public QObject {
         // The game without a title has its archive, yet is listed in neither mode.
         l.install(Catalogue({{"one", "One"}, {"two", "Two"}, {"three", "Three"}, {"empty", ""}}),
                   {"ROMs/two.zip", "ROMs/empty.zip"});
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QCOMPARE(l.listed(), (QStringList{"One", "Three", "Two"}));
-        QCOMPARE(w.lblInfo->text(), " 3" + LocalText(0, 0));
+        QCOMPARE(w.lblInfo->text(), " 3" + LocalText(0, msg::GamesListed));
         QVERIFY(!w.cmdPlay->isEnabled()); // One has no archive
         QVERIFY(w.cmdConfGame->isEnabled());
 
@@ -175,7 +150,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(l.state.GameListPref, quint8(1));
         QVERIFY(l.state.GameList[3].Available);
         QCOMPARE(l.listed(), QStringList{"Two"});
-        QCOMPARE(w.lblInfo->text(), " 1" + LocalText(0, 17));
+        QCOMPARE(w.lblInfo->text(), " 1" + LocalText(0, msg::GameListed));
         QCOMPARE(w.lblInfo->text(), QStringLiteral(" 1 game listed"));
         QVERIFY(w.cmdPlay->isEnabled());
         QVERIFY(w.lstGames->hasFocus() || QApplication::focusWidget() == nullptr);
@@ -193,16 +168,16 @@ class MainWindowTest : public QObject {
                 {QStringLiteral("g%1").arg(i), QStringLiteral("Game %1").arg(i, 2, 10, QLatin1Char('0'))});
         Launcher l;
         l.install(Catalogue(rows));
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QCOMPARE(w.lblInfo->text(), QStringLiteral(" 12 games listed"));
-        QCOMPARE(GameCountText(2, 12), " 12" + LocalText(2, 0));
+        QCOMPARE(GameCountText(2, 12), " 12" + LocalText(2, msg::GamesListed));
     }
 
     void emptyListState()
     {
         Launcher l;
         l.install(Catalogue({{"one", "One"}, {"two", "Two"}}));
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         w.optGames[1]->click();
         QCOMPARE(w.lstGames->count(), 0);
         QCOMPARE(w.lblInfo->text(), QString());
@@ -218,43 +193,44 @@ class MainWindowTest : public QObject {
     {
         Launcher l;
         l.install(Catalogue({{"one", "One"}}));
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QRect rect = w.lstGames->visualItemRect(w.lstGames->item(0));
         bool seen = false;
-        CloseNextDialog<frmGaming>(seen);
+        CloseNextDialog<GamingWindow>(seen);
         // An item view takes a double-click only after the press that preceded it.
         QTest::mouseClick(w.lstGames->viewport(), Qt::LeftButton, {}, rect.center());
         QTest::mouseDClick(w.lstGames->viewport(), Qt::LeftButton, {}, rect.center());
         QTest::keyClick(w.lstGames, Qt::Key_Return);
         QCoreApplication::processEvents();
         QVERIFY(!seen);
-        QVERIFY(l.state.LaunchInfo.RomName.isEmpty());
     }
 
     void doubleClickAndEnterPlayAnAvailableGame()
     {
         Launcher l;
         l.install(Catalogue({{"one", "One"}}), {"roms/one.zip"});
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QRect rect = w.lstGames->visualItemRect(w.lstGames->item(0));
         bool seen = false;
-        CloseNextDialog<frmGaming>(seen);
+        QString played;
+        const auto notePlayed = [&played](GamingWindow& gaming) { played = gaming.launchData().RomName; };
+        CloseNextDialog<GamingWindow>(seen, notePlayed);
         // An item view takes a double-click only after the press that preceded it.
         QTest::mouseClick(w.lstGames->viewport(), Qt::LeftButton, {}, rect.center());
         QTest::mouseDClick(w.lstGames->viewport(), Qt::LeftButton, {}, rect.center());
         QTRY_VERIFY(seen);
-        QCOMPARE(l.state.LaunchInfo.RomName, QStringLiteral("one"));
+        QCOMPARE(played, QStringLiteral("one"));
 
-        l.state.LaunchInfo = {};
+        played.clear();
         seen = false;
-        CloseNextDialog<frmGaming>(seen);
+        CloseNextDialog<GamingWindow>(seen, notePlayed);
         QTest::keyClick(w.lstGames, Qt::Key_Return);
         QTRY_VERIFY(seen);
-        QCOMPARE(l.state.LaunchInfo.RomName, QStringLiteral("one"));
+        QCOMPARE(played, QStringLiteral("one"));
 
         seen = false;
-        CloseNextDialog<frmGaming>(seen);
+        CloseNextDialog<GamingWindow>(seen);
         QTest::keyClick(w.optGames[0], Qt::Key_Enter);
         QTRY_VERIFY(seen);
     }
@@ -263,42 +239,44 @@ class MainWindowTest : public QObject {
     {
         Launcher l;
         l.install(Catalogue({{"one", "One"}, {"two", "Two"}}), {"roms/one.zip", "roms/two.zip"});
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         w.show();
         w.lstGames->setCurrentRow(1);
         bool options = false;
         bool gaming = false;
-        CloseNextDialog<Form2>(options);
-        CloseNextDialog<frmGaming>(gaming);
+        int target = -1;
+        CloseNextDialog<OptionsDialog>(
+            options, [&target](OptionsDialog& dialog) { target = dialog.session().Target; });
+        CloseNextDialog<GamingWindow>(gaming);
         QTest::keyClick(w.cmdConfGame, Qt::Key_Return);
         QTRY_VERIFY(options);
         QVERIFY(!gaming);
-        QCOMPARE(l.state.ConfigTarget, quint8(1));
+        QCOMPARE(target, 1);
     }
 
     void globalOptionsSaveRescansTheFolders()
     {
         Launcher l;
         l.install(Catalogue({{"one", "One"}}));
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         w.optGames[1]->click();
         QCOMPARE(w.lstGames->count(), 0);
         bool seen = false;
         const QString zip = l.dir.path() + "/ROMs/one.zip";
-        CloseNextDialog<Form2>(seen, [&](Form2&) {
-            QCOMPARE(l.state.ConfigTarget, quint8(254));
+        test::OnNextModal<OptionsDialog>([&](OptionsDialog& dialog) {
+            QCOMPARE(dialog.session().Target, quint8(254));
             test::WriteFile(zip, "zip");
-            l.state.SettingsChanged = true;
+            seen = true;
+            dialog.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
         });
         w.mConfig->trigger();
         QTRY_VERIFY(seen);
         QCOMPARE(l.listed(), QStringList{"One"});
-        QVERIFY(!l.state.SettingsChanged);
 
         // Left without saving: no scan.
         QFile::remove(zip);
         seen = false;
-        CloseNextDialog<Form2>(seen);
+        CloseNextDialog<OptionsDialog>(seen);
         w.mConfig->trigger();
         QTRY_VERIFY(seen);
         QCOMPARE(l.listed(), QStringList{"One"});
@@ -310,7 +288,7 @@ class MainWindowTest : public QObject {
     {
         Launcher l;
         l.install(Catalogue({{"one", "One"}}));
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QCOMPARE(int(l.state.Language), 0);
         AppState other = test::MakeState(l.dir.path());
         LoadConfigFile(other);
@@ -319,7 +297,7 @@ class MainWindowTest : public QObject {
         const QByteArray spanish = test::ReadFile(ConfigFilePath(other));
 
         bool seen = false;
-        test::OnNextModal<Form2>([&seen](Form2& dialog) {
+        test::OnNextModal<OptionsDialog>([&seen](OptionsDialog& dialog) {
             seen = true;
             MessageBox::setNextAnswer(QMessageBox::No);
             dialog.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
@@ -328,7 +306,7 @@ class MainWindowTest : public QObject {
         QTRY_VERIFY(seen);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(int(l.state.Language), 1);
-        QCOMPARE(w.mClearNVRAM->text(), LocalText(1, 111));
+        QCOMPARE(w.mClearNVRAM->text(), LocalText(1, msg::MenuClearNvram));
         QCOMPARE(test::ReadFile(ConfigFilePath(other)), spanish);
         QVERIFY(!ConfigFileChangedOnDisk(l.state));
     }
@@ -337,7 +315,7 @@ class MainWindowTest : public QObject {
     {
         Launcher l;
         l.install(Catalogue({{"one", "One"}, {"two", "Two"}}));
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         w.lstGames->setCurrentRow(1);
         QCOMPARE(w.lblGameTitle->text(), QStringLiteral("Two"));
         auto* entry = l.child<QAction>("mLang1");
@@ -349,16 +327,17 @@ class MainWindowTest : public QObject {
         QVERIFY(!w.mLang[2]->isChecked());
         QCOMPARE(w.windowTitle(), QStringLiteral("Quorvantix UI\u00AE  (Quorvantix 0.3a detectado)"));
         QCOMPARE(w.cmdPlay->text(), QStringLiteral("JOGAR!"));
-        QCOMPARE(w.optGames[0]->text(), LocalText(2, 116));
-        QCOMPARE(w.optGames[1]->text(), LocalText(2, 117));
-        QCOMPARE(w.cmdConfGame->text(), LocalText(2, 118));
-        QCOMPARE(w.mFile->title(), LocalText(2, 100));
-        QCOMPARE(w.mAbout->text(), LocalText(2, 114));
+        QCOMPARE(w.optGames[0]->text(), LocalText(2, msg::AllGames));
+        QCOMPARE(w.optGames[1]->text(), LocalText(2, msg::OnlyAvailable));
+        QCOMPARE(w.cmdConfGame->text(), LocalText(2, msg::ConfigureSelected));
+        QCOMPARE(w.mFile->title(), LocalText(2, msg::MenuFile));
+        QCOMPARE(w.mAbout->text(), LocalText(2, msg::MenuAbout));
         QCOMPARE(w.lblInfo->text(), QStringLiteral(" 2 jogos listados"));
         // The list was refilled: its first entry is selected and shown again.
         QCOMPARE(w.lstGames->currentRow(), 0);
         QCOMPARE(w.lblGameTitle->text(), QStringLiteral("One"));
-        QCOMPARE(w.lblTP->text(), LocalText(2, 5) + "0\n" + LocalText(2, 6) + "0:00:00");
+        QCOMPARE(w.lblTP->text(),
+                 LocalText(2, msg::PlayCountLabel) + "0\n" + LocalText(2, msg::PlayTimeLabel) + "0:00:00");
 
         // The checked entry again still applies the captions.
         w.lblInfo->clear();
@@ -368,14 +347,14 @@ class MainWindowTest : public QObject {
 
         w.mLang[2]->trigger();
         QCOMPARE(l.state.Language, quint8(1));
-        QCOMPARE(w.cmdPlay->text(), LocalText(1, 115));
+        QCOMPARE(w.cmdPlay->text(), LocalText(1, msg::PlayButton));
     }
 
     void colourMenuIsShownDisabled()
     {
         Launcher l;
         l.install(Catalogue({{"one", "One"}}));
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         QVERIFY(w.mUIcolor->menuAction()->isVisible());
         QVERIFY(!w.mUIcolor->menuAction()->isEnabled());
         QVERIFY(w.mWindows->isChecked());
@@ -417,7 +396,7 @@ class MainWindowTest : public QObject {
     {
         Launcher l;
         l.install(Catalogue({{"one", "One"}}));
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         w.mLang[1]->trigger();
         w.close();
         QCOMPARE(l.ended, 1);
@@ -429,7 +408,7 @@ class MainWindowTest : public QObject {
     {
         Launcher l;
         l.install(Catalogue({{"one", "One"}}));
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         w.mLang[2]->trigger();
         w.close();
         QCOMPARE(test::UserStore().value("General/Language").toString(), QStringLiteral("1"));
@@ -437,7 +416,7 @@ class MainWindowTest : public QObject {
         // The options were never saved, so the file holds no language: the next start is English.
         AppState again;
         again.ProgramFolder = l.dir.path();
-        Form1 second(again);
+        MainWindow second(again);
         second.EndProgram = [] {};
         second.Form_Load();
         QCOMPARE(again.Language, quint8(0));
@@ -487,7 +466,7 @@ class MainWindowTest : public QObject {
         Launcher l;
         l.install(Catalogue({{"one", "One"}}),
                   {"nvram/one.nv", "nvram/two.NV", "nvram/one.nvx", "nvram/keep.txt"});
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         w.mClearNVRAM->trigger();
         QStringList left = QDir(l.dir.path() + "/nvram").entryList(QDir::Files, QDir::Name);
         QCOMPARE(left, (QStringList{"keep.txt", "one.nvx"}));
@@ -515,7 +494,7 @@ class MainWindowTest : public QObject {
             QVERIFY(QDir(l.dir.path()).mkdir("NVRAM"));
             QVERIFY(QFile::link(elsewhere.path() + "/precious.nv", l.dir.path() + "/NVRAM/link.nv"));
         }
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         w.mClearNVRAM->trigger();
         QCOMPARE(test::ReadFile(elsewhere.path() + "/precious.nv"), QByteArray("keep"));
         if (linkedFolder)
@@ -528,7 +507,7 @@ class MainWindowTest : public QObject {
     {
         Launcher l;
         l.install(Catalogue({{"one", "One"}}));
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         w.mClearNVRAM->trigger();
         QVERIFY(!QFileInfo::exists(l.dir.path() + "/NVRAM"));
         QCOMPARE(l.ended, 0);
@@ -548,13 +527,13 @@ class MainWindowTest : public QObject {
         QFETCH(QString, expected);
         Launcher l;
         l.install(Catalogue({{"one", "One"}}));
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         w.show();
         w.mLang[entry]->trigger();
         QString version;
         bool closed = false;
         QString title;
-        test::OnNextModal<Form3>([&](Form3& about) {
+        test::OnNextModal<AboutDialog>([&](AboutDialog& about) {
             version = about.findChild<QLabel*>("Label4")->text();
             title = about.windowTitle();
             QTest::keyClick(about.findChild<QLabel*>("Label1"), Qt::Key_Escape);
@@ -572,10 +551,10 @@ class MainWindowTest : public QObject {
     {
         Launcher l;
         l.install(Catalogue({{"one", "One"}}));
-        Form1& w = l.start();
+        MainWindow& w = l.start();
         w.show();
         bool closed = false;
-        test::OnNextModal<Form3>([&](Form3& about) {
+        test::OnNextModal<AboutDialog>([&](AboutDialog& about) {
             QTest::keyClick(&about, Qt::Key_A); // other keys do nothing
             const bool stillOpen = about.isVisible();
             QTest::mouseDClick(about.findChild<QLabel*>("Label4"), Qt::LeftButton);

@@ -1,9 +1,10 @@
 #include "input/InputPage.h"
-#include "options/Form2.h"
+#include "options/OptionsDialog.h"
 #include "options/core/OptionsLogic.h"
 #include "platform/MessageBox.h"
 #include "settings/core/ConfigFile.h"
 #include "settings/core/SettingsOps.h"
+#include "support/OptionsDialogFixture.h"
 #include "support/TestSupport.h"
 #include "text/core/MessageCatalog.h"
 
@@ -29,48 +30,14 @@ using namespace qvx;
 
 namespace {
 
-// One program folder, a state with two invented games and an owner window.
-struct Fixture {
-    QTemporaryDir dir;
-    AppState state;
-    QWidget owner;
-    std::unique_ptr<Form2> dialog;
-
-    Fixture() : state(test::MakeState(dir.path()))
+// One program folder, a state with three invented games and an owner window.
+struct Fixture : test::OptionsDialogFixture {
+    Fixture()
+        : OptionsDialogFixture({{QStringLiteral("Comet Lantern"), QStringLiteral("cometl"), true, 0},
+                                {QStringLiteral("Marble Tide"), QStringLiteral("marbtd"), true, 0},
+                                {QStringLiteral("Ninefold Relay"), QStringLiteral("ninerel"), true, 0}})
     {
-        QDir().mkpath(dir.path() + QStringLiteral("/Config"));
-        RestoreDefaultInputs(state);
-        state.EmulatorVersion = QStringLiteral("0.3a");
-        state.GameList.append({QStringLiteral("Comet Lantern"), QStringLiteral("cometl"), true, 0});
-        state.GameList.append({QStringLiteral("Marble Tide"), QStringLiteral("marbtd"), true, 0});
-        state.GameList.append({QStringLiteral("Ninefold Relay"), QStringLiteral("ninerel"), true, 0});
         owner.resize(800, 600);
-    }
-
-    void setGlobal(const char* name, const QString& value)
-    {
-        state.Settings[1].Entries[FindSettingIndex(state, QString::fromLatin1(name))].Value = value;
-    }
-    QString global(const char* name) const
-    {
-        return state.Settings[1].Entries[FindSettingIndex(state, QString::fromLatin1(name))].Value;
-    }
-    int addSection(const QString& rom) { return state.Settings.AppendSection(rom); }
-
-    Form2& open(quint8 target = kGlobalTarget)
-    {
-        state.ConfigTarget = target;
-        dialog = std::make_unique<Form2>(state, &owner);
-        dialog->show();
-        return *dialog;
-    }
-
-    template <typename T> T* child(const QString& name) const
-    {
-        T* widget = dialog->findChild<T*>(name);
-        if (!widget)
-            qWarning("no control %s", qPrintable(name));
-        return widget;
     }
 
     // Save through the button; the file is written and no failure is reported.
@@ -289,9 +256,9 @@ class OptionsDialogTest : public QObject {
 
     void balanceTextFollowsLanguage()
     {
-        QCOMPARE(BalanceText(-25, 1), QStringLiteral("+25") + LocalText(1, 10));
-        QCOMPARE(BalanceText(0, 2), LocalText(2, 12));
-        QVERIFY(!LocalText(2, 12).isEmpty());
+        QCOMPARE(BalanceText(-25, 1), QStringLiteral("+25") + LocalText(1, msg::PercentToRear));
+        QCOMPARE(BalanceText(0, 2), LocalText(2, msg::BalanceCentered));
+        QVERIFY(!LocalText(2, msg::BalanceCentered).isEmpty());
     }
 
     void valueLabels()
@@ -360,10 +327,9 @@ class OptionsDialogTest : public QObject {
         f.state.RomPaths[1] = QStringLiteral("/srv/roms");
         f.state.SnapPaths[4] = QStringLiteral("/kept/slot4");
         const SettingsSection before = f.state.Settings[1];
-        f.state.SettingsChanged = false;
         f.open();
         f.save();
-        QVERIFY(f.state.SettingsChanged);
+        QVERIFY(f.dialog->settingsChanged());
         const SettingsSection& after = f.state.Settings[1];
         for (int i = 0; i < kEntryCount; ++i) {
             if (i == kCrosshairs)
@@ -389,7 +355,7 @@ class OptionsDialogTest : public QObject {
         f.open(2);
         QCOMPARE(f.dialog->findChild<QComboBox*>(QStringLiteral("cmbInputType"))->currentIndex(), 0);
         f.save();
-        QVERIFY(f.state.SettingsChanged);
+        QVERIFY(f.dialog->settingsChanged());
         QCOMPARE(f.state.Settings.count(), 4);
         const SettingsSection& added = f.state.Settings[3];
         QCOMPARE(added.Name, QStringLiteral("ninerel"));
@@ -405,8 +371,8 @@ class OptionsDialogTest : public QObject {
         Fixture f;
         f.setGlobal("Throttle", QStringLiteral("0"));
         const int own = f.addSection(QStringLiteral("cometl"));
-        f.state.Settings[own].Entries[2].Value = QStringLiteral("1");
-        f.state.Settings[own].Entries[8].Value = QStringLiteral("30");
+        f.state.Settings[own].Entries[setting::Throttle].Value = QStringLiteral("1");
+        f.state.Settings[own].Entries[setting::SoundVolume].Value = QStringLiteral("30");
         f.state.Settings[own].InputMethod = 1;
         f.open(0);
         auto* throttle = f.child<QCheckBox>(QStringLiteral("chkThrottle"));
@@ -415,8 +381,8 @@ class OptionsDialogTest : public QObject {
         throttle->setChecked(false);
         f.save();
         QCOMPARE(f.state.Settings.count(), 3);
-        QCOMPARE(f.state.Settings[own].Entries[2].Value, QString());
-        QCOMPARE(f.state.Settings[own].Entries[8].Value, QStringLiteral("30"));
+        QCOMPARE(f.state.Settings[own].Entries[setting::Throttle].Value, QString());
+        QCOMPARE(f.state.Settings[own].Entries[setting::SoundVolume].Value, QStringLiteral("30"));
         QCOMPARE(f.state.Settings[own].InputMethod, quint8(1));
         QCOMPARE(f.global("Throttle"), QStringLiteral("0"));
     }
@@ -427,7 +393,8 @@ class OptionsDialogTest : public QObject {
         f.setGlobal("FragmentShader", QStringLiteral("\"/opt/shaders/scan lines.glsl\""));
         f.setGlobal("VertexShader", QStringLiteral("\"/opt/shaders/plain.vert\""));
         const int own = f.addSection(QStringLiteral("cometl"));
-        f.state.Settings[own].Entries[6].Value = QStringLiteral("\"/home/me/own.glsl\"");
+        f.state.Settings[own].Entries[setting::FragmentShader].Value =
+            QStringLiteral("\"/home/me/own.glsl\"");
         f.open(0);
         auto* fragment = f.child<QListWidget>(QStringLiteral("lstFolders3"));
         auto* vertex = f.child<QListWidget>(QStringLiteral("lstFolders4"));
@@ -445,8 +412,9 @@ class OptionsDialogTest : public QObject {
         QVERIFY(!f.child<QPushButton>(QStringLiteral("cmdRemovePath4"))->isEnabled());
         QVERIFY(f.child<QPushButton>(QStringLiteral("cmdAddPath4"))->isEnabled());
         f.save();
-        QCOMPARE(f.state.Settings[own].Entries[6].Value, QStringLiteral("\"/home/me/own.glsl\""));
-        QCOMPARE(f.state.Settings[own].Entries[7].Value, QString());
+        QCOMPARE(f.state.Settings[own].Entries[setting::FragmentShader].Value,
+                 QStringLiteral("\"/home/me/own.glsl\""));
+        QCOMPARE(f.state.Settings[own].Entries[setting::VertexShader].Value, QString());
         QCOMPARE(f.global("FragmentShader"), QStringLiteral("\"/opt/shaders/scan lines.glsl\""));
     }
 
@@ -491,21 +459,20 @@ class OptionsDialogTest : public QObject {
         Fixture f;
         for (int i = 0; i < sections.size(); ++i) {
             const int s = f.addSection(sections[i]);
-            f.state.Settings[s].Entries[15].Value = QString::number(100 + i);
+            f.state.Settings[s].Entries[setting::PowerPCFrequency].Value = QString::number(100 + i);
             f.state.Settings[s].InputMethod = static_cast<quint8>(i % 3);
         }
-        f.state.SettingsChanged = false;
         f.open(static_cast<quint8>(game));
         MessageBox::setNextAnswer(QMessageBox::Yes);
         QTest::mouseClick(f.child<QLabel>(QStringLiteral("lblGameDef")), Qt::LeftButton);
         QVERIFY(!f.dialog->isVisible());
-        QVERIFY(!f.state.SettingsChanged);
+        QVERIFY(!f.dialog->settingsChanged());
         QCOMPARE(f.state.Settings.count(), 2 + remaining.size());
         for (int i = 0; i < remaining.size(); ++i) {
             const SettingsSection& s = f.state.Settings[2 + i];
             QCOMPARE(s.Name, remaining[i]);
             const int original = int(sections.indexOf(remaining[i]));
-            QCOMPARE(s.Entries[15].Value, QString::number(100 + original));
+            QCOMPARE(s.Entries[setting::PowerPCFrequency].Value, QString::number(100 + original));
             QCOMPARE(s.InputMethod, quint8(original % 3));
         }
         QVERIFY(QFile::exists(ConfigFilePath(f.state)));
@@ -525,21 +492,18 @@ class OptionsDialogTest : public QObject {
     {
         QTest::addColumn<QString>("way");
         QTest::addColumn<int>("page");
-        QTest::addColumn<bool>("changedAfter");
-        QTest::newRow("Exit") << "exit" << 0 << false;
-        QTest::newRow("Esc on audio") << "esc" << 0 << true;
-        QTest::newRow("Esc in custom box") << "esc" << 1 << true;
-        QTest::newRow("Esc in folder tree") << "esc" << 4 << true;
-        QTest::newRow("Esc on machine") << "esc" << 3 << true;
-        QTest::newRow("close box") << "close" << 0 << true;
+        QTest::newRow("Exit") << "exit" << 0;
+        QTest::newRow("Esc on audio") << "esc" << 0;
+        QTest::newRow("Esc in custom box") << "esc" << 1;
+        QTest::newRow("Esc in folder tree") << "esc" << 4;
+        QTest::newRow("Esc on machine") << "esc" << 3;
+        QTest::newRow("close box") << "close" << 0;
     }
     void exitEscAndCloseBox()
     {
         QFETCH(QString, way);
         QFETCH(int, page);
-        QFETCH(bool, changedAfter);
         Fixture f;
-        f.state.SettingsChanged = true;
         f.state.RomPaths[1] = QStringLiteral("/srv/roms");
         f.open();
         f.dialog->findChild<QToolButton*>(QStringLiteral("optOPT%1").arg(page))->click();
@@ -562,7 +526,7 @@ class OptionsDialogTest : public QObject {
             f.dialog->close();
         QVERIFY(!f.dialog->isVisible());
         QCOMPARE(f.dialog->result(), int(QDialog::Rejected));
-        QCOMPARE(f.state.SettingsChanged, changedAfter);
+        QVERIFY(!f.dialog->settingsChanged());
         QCOMPARE(f.global("Throttle"), QString());
         QCOMPARE(f.global("SoundVolume"), QString());
         QCOMPARE(f.state.Settings.count(), 2);
@@ -573,7 +537,6 @@ class OptionsDialogTest : public QObject {
     void enterSaves()
     {
         Fixture f;
-        f.state.SettingsChanged = false;
         f.open();
         f.child<QCheckBox>(QStringLiteral("chkThrottle"))->setChecked(false);
         auto* save = f.child<QPushButton>(QStringLiteral("cmdSave"));
@@ -581,7 +544,7 @@ class OptionsDialogTest : public QObject {
         f.child<QWidget>(QStringLiteral("hslVolume0"))->setFocus();
         QTest::keyClick(f.child<QWidget>(QStringLiteral("hslVolume0")), Qt::Key_Return);
         QVERIFY(!f.dialog->isVisible());
-        QVERIFY(f.state.SettingsChanged);
+        QVERIFY(f.dialog->settingsChanged());
         QCOMPARE(f.global("Throttle"), QStringLiteral("0"));
     }
 
@@ -597,7 +560,6 @@ class OptionsDialogTest : public QObject {
         // starts on the first page button, not on an auto-default button such as Exit.
         QFETCH(bool, click);
         Fixture f;
-        f.state.SettingsChanged = false;
         f.open();
         QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
         QWidget* focus = f.dialog->focusWidget();
@@ -608,7 +570,7 @@ class OptionsDialogTest : public QObject {
             QTest::keyClick(focus, Qt::Key_Return);
         QVERIFY(!f.dialog->isVisible());
         QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
-        QVERIFY(f.state.SettingsChanged);
+        QVERIFY(f.dialog->settingsChanged());
         QVERIFY(QFile::exists(ConfigFilePath(f.state)));
     }
 
@@ -626,7 +588,6 @@ class OptionsDialogTest : public QObject {
         QFETCH(QString, button);
         QFETCH(int, page);
         Fixture f;
-        f.state.SettingsChanged = true;
         f.state.RomPaths[1] = QStringLiteral("/srv/roms");
         f.open();
         f.dialog->findChild<QToolButton*>(QStringLiteral("optOPT%1").arg(page))->click();
@@ -641,7 +602,7 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(f.global("Throttle"), QString());
         if (button == QLatin1String("btnCancel")) {
             QVERIFY(!f.dialog->isVisible());
-            QVERIFY(!f.state.SettingsChanged);
+            QVERIFY(!f.dialog->settingsChanged());
         } else {
             QVERIFY(f.dialog->isVisible());
             const int items = f.child<QListWidget>(QStringLiteral("lstFolders0"))->count();
@@ -741,7 +702,7 @@ class OptionsDialogTest : public QObject {
         // Raw Input; the first opening clears a cell and is left with Exit.
         Fixture f;
         f.state.Settings[1].InputMethod = 2;
-        f.state.Settings[1].Entries[30].Value = QStringLiteral("\"KEY1_Q,JOY1_BUTTON9\"");
+        f.state.Settings[1].Entries[setting::InputStart1].Value = QStringLiteral("\"KEY1_Q,JOY1_BUTTON9\"");
         f.open();
         f.dialog->findChild<QToolButton*>(QStringLiteral("optOPT2"))->click();
         auto* page = f.dialog->findChild<InputPage*>();
@@ -762,15 +723,15 @@ class OptionsDialogTest : public QObject {
         f.save();
         AppState reread = test::MakeState(f.dir.path());
         LoadConfigFile(reread);
-        QCOMPARE(reread.Settings[1].Entries[30].Value, QStringLiteral("\"KEY1_Q\""));
-        QCOMPARE(reread.Settings[1].Entries[8].Value, QStringLiteral("150"));
+        QCOMPARE(reread.Settings[1].Entries[setting::InputStart1].Value, QStringLiteral("\"KEY1_Q\""));
+        QCOMPARE(reread.Settings[1].Entries[setting::SoundVolume].Value, QStringLiteral("150"));
     }
 
     void gameWithAnUnshownValueCanBeReverted()
     {
         Fixture f;
         const int own = f.addSection(QStringLiteral("cometl"));
-        f.state.Settings[own].Entries[8].Value = QStringLiteral("150");
+        f.state.Settings[own].Entries[setting::SoundVolume].Value = QStringLiteral("150");
         f.open(0);
         QCOMPARE(f.dialog->windowTitle(), QStringLiteral("   Options:   Comet Lantern"));
         QVERIFY(!f.dialog->findChild<QToolButton*>(QStringLiteral("optOPT2"))->isVisible());
@@ -786,18 +747,15 @@ class OptionsDialogTest : public QObject {
     {
         Fixture f;
         const int a = f.addSection(QStringLiteral("cometl"));
-        f.state.Settings[a].Entries[16].Value = QStringLiteral("1");
-        f.state.Settings[a].Entries[24].Value = QStringLiteral("40");
+        f.state.Settings[a].Entries[setting::ForceFeedback].Value = QStringLiteral("1");
+        f.state.Settings[a].Entries[setting::InputKeySensitivity].Value = QStringLiteral("40");
         f.setGlobal("InputKeySensitivity", QStringLiteral("30"));
-        // Left over from an advanced options window of an earlier opening that was not saved.
-        f.state.PendingValues[17] = QStringLiteral("150");
-        f.state.WorkingValues[17] = QStringLiteral("0");
 
         f.open(0);
         f.save();
-        QCOMPARE(f.state.Settings[a].Entries[16].Value, QStringLiteral("1"));
-        QCOMPARE(f.state.Settings[a].Entries[24].Value, QStringLiteral("40"));
-        QCOMPARE(f.state.Settings[a].Entries[17].Value, QString());
+        QCOMPARE(f.state.Settings[a].Entries[setting::ForceFeedback].Value, QStringLiteral("1"));
+        QCOMPARE(f.state.Settings[a].Entries[setting::InputKeySensitivity].Value, QStringLiteral("40"));
+        QCOMPARE(f.state.Settings[a].Entries[setting::DirectInputConstForceMax].Value, QString());
 
         f.open(1);
         f.save();
@@ -815,7 +773,7 @@ class OptionsDialogTest : public QObject {
         // What the advanced options window leaves after opening is stored when it differs.
         Fixture f;
         f.open();
-        f.state.PendingValues[16] = QStringLiteral("1");
+        f.dialog->session().PendingValues[setting::ForceFeedback] = QStringLiteral("1");
         f.save();
         QCOMPARE(f.global("ForceFeedback"), QStringLiteral("1"));
     }
@@ -862,7 +820,7 @@ class OptionsDialogTest : public QObject {
         for (int i = 0; i < 5; ++i) {
             b[i] = f.dialog->findChild<QToolButton*>(QStringLiteral("optOPT%1").arg(i));
             QVERIFY(b[i]->isVisible());
-            QCOMPARE(b[i]->toolTip(), LocalText(0, 119 + i));
+            QCOMPARE(b[i]->toolTip(), LocalText(0, msg::PageAudio + i));
             if (i > 0)
                 QVERIFY(b[i]->x() > b[i - 1]->x());
         }
@@ -906,8 +864,8 @@ class OptionsDialogTest : public QObject {
         f.state.Language = 1;
         f.open(0);
         QCOMPARE(f.dialog->windowTitle(), QStringLiteral("   Opciones:   Comet Lantern"));
-        QCOMPARE(f.child<QPushButton>(QStringLiteral("cmdSave"))->text(), LocalText(1, 124));
-        QCOMPARE(f.child<QCheckBox>(QStringLiteral("chkVsync"))->text(), LocalText(1, 173));
+        QCOMPARE(f.child<QPushButton>(QStringLiteral("cmdSave"))->text(), LocalText(1, msg::SaveButton));
+        QCOMPARE(f.child<QCheckBox>(QStringLiteral("chkVsync"))->text(), LocalText(1, msg::Vsync));
         QCOMPARE(f.child<QLabel>(QStringLiteral("lblBalance"))->text(), QStringLiteral("Centrado"));
         QCOMPARE(f.child<QLabel>(QStringLiteral("Label1_3"))->text(), QStringLiteral("Fragment Shader:"));
     }
@@ -935,12 +893,13 @@ class OptionsDialogTest : public QObject {
         Fixture f;
         f.setGlobal("Crosshairs", QStringLiteral("1"));
         f.open();
-        QCOMPARE(f.state.WorkingValues[kCrosshairs], QStringLiteral("1"));
-        QCOMPARE(f.state.WorkingValues[30], QStringLiteral("\"KEY_1,JOY1_BUTTON9\""));
-        f.state.WorkingValues[30] = QStringLiteral("\"KEY_9\"");
-        f.state.WorkingValues[kCrosshairs] = QStringLiteral("0");
+        OptionsSession& session = f.dialog->session();
+        QCOMPARE(session.WorkingValues[kCrosshairs], QStringLiteral("1"));
+        QCOMPARE(session.WorkingValues[setting::InputStart1], QStringLiteral("\"KEY_1,JOY1_BUTTON9\""));
+        session.WorkingValues[setting::InputStart1] = QStringLiteral("\"KEY_9\"");
+        session.WorkingValues[kCrosshairs] = QStringLiteral("0");
         f.save();
-        QCOMPARE(f.state.Settings[1].Entries[30].Value, QStringLiteral("\"KEY_9\""));
+        QCOMPARE(f.state.Settings[1].Entries[setting::InputStart1].Value, QStringLiteral("\"KEY_9\""));
         QCOMPARE(f.global("Crosshairs"), QStringLiteral("0"));
     }
 
@@ -948,20 +907,21 @@ class OptionsDialogTest : public QObject {
     {
         // Save's comparison without a window: only differing values become the game's own.
         Fixture f;
-        f.state.ConfigTarget = 0;
+        OptionsSession session;
+        session.Target = 0;
         for (int i = 0; i < kGeneralCount; ++i) {
-            f.state.WorkingValues[i] = QStringLiteral("w");
-            f.state.PendingValues[i] = QStringLiteral("w");
+            session.WorkingValues[i] = QStringLiteral("w");
+            session.PendingValues[i] = QStringLiteral("w");
         }
-        f.state.PendingValues[5] = QStringLiteral("W");
-        f.state.PendingValues[kCrosshairs] = QStringLiteral("x");
-        const int target = StorePendingValues(f.state, 2);
+        session.PendingValues[setting::WideScreen] = QStringLiteral("W");
+        session.PendingValues[kCrosshairs] = QStringLiteral("x");
+        const int target = StorePendingValues(f.state, session, 2);
         QCOMPARE(target, 2);
-        QCOMPARE(f.state.Settings[2].Entries[5].Value, QStringLiteral("W"));
-        QCOMPARE(f.state.Settings[2].Entries[4].Value, QString());
+        QCOMPARE(f.state.Settings[2].Entries[setting::WideScreen].Value, QStringLiteral("W"));
+        QCOMPARE(f.state.Settings[2].Entries[setting::FullScreen].Value, QString());
         QCOMPARE(f.state.Settings[2].Entries[kCrosshairs].Value, QString());
         QCOMPARE(f.state.Settings[2].InputMethod, quint8(2));
-        StorePendingValues(f.state, -1); // an unknown method keeps the section's
+        StorePendingValues(f.state, session, -1); // an unknown method keeps the section's
         QCOMPARE(f.state.Settings[2].InputMethod, quint8(2));
     }
 
@@ -988,12 +948,12 @@ class OptionsDialogTest : public QObject {
         QTest::mouseClick(f.child<QPushButton>(QStringLiteral("cmdSave")), Qt::LeftButton);
         QVERIFY(MessageBox::lastShown());
         QCOMPARE(MessageBox::lastShown()->icon, QMessageBox::Critical);
-        QCOMPARE(MessageBox::lastShown()->title, LocalText(quint8(language), 2));
+        QCOMPARE(MessageBox::lastShown()->title, LocalText(quint8(language), msg::ErrorTitle));
         QCOMPARE(MessageBox::lastShown()->text,
-                 LocalText(quint8(language), 200).arg(ConfigFilePath(f.state)));
+                 LocalText(quint8(language), msg::ConfigNotWritten).arg(ConfigFilePath(f.state)));
         QCOMPARE(test::ReadFile(f.dir.path() + QStringLiteral("/Config")), QByteArray("not a folder"));
         QVERIFY(f.dialog->isVisible());
-        QVERIFY(!f.state.SettingsChanged);
+        QVERIFY(!f.dialog->settingsChanged());
     }
 
     void fullTableKeepsDialogOpen()
@@ -1001,14 +961,13 @@ class OptionsDialogTest : public QObject {
         Fixture f;
         while (f.state.Settings.count() < kMaxSections)
             f.addSection(QStringLiteral("other%1").arg(f.state.Settings.count()));
-        f.state.SettingsChanged = false;
         f.open(0);
         MessageBox::setNextAnswer(QMessageBox::Ok);
         QTest::mouseClick(f.child<QPushButton>(QStringLiteral("cmdSave")), Qt::LeftButton);
         QVERIFY(MessageBox::lastShown());
         QCOMPARE(MessageBox::lastShown()->icon, QMessageBox::Critical);
         QVERIFY(f.dialog->isVisible());
-        QVERIFY(!f.state.SettingsChanged);
+        QVERIFY(!f.dialog->settingsChanged());
         QCOMPARE(f.state.Settings.count(), kMaxSections);
     }
 };

@@ -1,6 +1,6 @@
-#include "app/Form1.h"
+#include "app/MainWindow.h"
+#include "launch/GamingWindow.h"
 #include "launch/core/RunJournal.h"
-#include "launch/frmGaming.h"
 #include "platform/core/ProcessInfo.h"
 #include "support/TestSupport.h"
 #include "text/core/MessageCatalog.h"
@@ -165,11 +165,12 @@ class RunJournalTest : public QObject {
                                       start.addSecs(1800), EndedProcessId(), MachineBootId()});
         AppState state;
         state.ProgramFolder = dir.path();
-        Form1 window(state);
+        MainWindow window(state);
         window.EndProgram = [] {};
         window.Form_Load();
         QCOMPARE(window.lstGames->currentItem()->text(), QStringLiteral("Star Vane"));
-        QCOMPARE(window.lblTP->text(), LocalText(0, 5) + "1\n" + LocalText(0, 6) + "0:30:00");
+        QCOMPARE(window.lblTP->text(),
+                 LocalText(0, msg::PlayCountLabel) + "1\n" + LocalText(0, msg::PlayTimeLabel) + "0:30:00");
         QVERIFY(test::ReadFile(dir.path() + "/Config/Quorvantix.ini")
                     .contains(";GameTimeLog=starvane,1,1800\r\n"));
         QCOMPARE(Journals(), QStringList());
@@ -184,14 +185,14 @@ class RunJournalTest : public QObject {
         auto calls = std::make_shared<int>(0);
         const QDateTime start(QDate(2026, 12, 18), QTime(20, 0));
         state.Clock = [calls, start] { return (*calls)++ == 0 ? start : start.addSecs(90); };
-        Form1 window(state);
+        MainWindow window(state);
         window.EndProgram = [] {};
         window.Form_Load();
 
         QStringList seen;
         QTimer poll;
         connect(&poll, &QTimer::timeout, &poll, [&] {
-            auto* gaming = qobject_cast<frmGaming*>(QApplication::activeModalWidget());
+            auto* gaming = qobject_cast<GamingWindow*>(QApplication::activeModalWidget());
             if (gaming && gaming->isRunning() && seen.isEmpty())
                 seen = Journals();
         });

@@ -1,5 +1,10 @@
+#include "TestPaths.h"
+
 #include "settings/core/SettingsOps.h"
 #include "support/TestSupport.h"
+
+#include <QFile>
+#include <QRegularExpression>
 
 #include <QApplication>
 #include <QTest>
@@ -35,6 +40,26 @@ class SettingsTableTest : public QObject {
             QCOMPARE(d.Entries[i].Kind, quint8(3));
     }
 
+    void namedIndexesNameTheirDefaults()
+    {
+        // Every "Name = index," line of the named indexes names the built-in default at that index.
+        QFile header(QStringLiteral(QVX_TEST_DATA_DIR "/../../src/model/SettingIndex.h"));
+        QVERIFY(header.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(header.readAll());
+        const QRegularExpression line(QStringLiteral("^\\s*(\\w+) = (\\d+),$"),
+                                      QRegularExpression::MultilineOption);
+        QList<int> indexes;
+        for (const QRegularExpressionMatch& m : line.globalMatch(text)) {
+            const int index = m.captured(2).toInt();
+            QVERIFY(index >= 0 && index < kEntryCount);
+            QCOMPARE(QLatin1String(BuiltInDefaults()[index].Name), m.captured(1));
+            indexes << index;
+        }
+        QCOMPARE(indexes.size(), kEntryCount);
+        QCOMPARE(int(setting::InputAutoTrigger2), kEntryCount - 1);
+        QCOMPARE(int(setting::InputStart1), kGeneralCount);
+    }
+
     void findSettingIndex_data()
     {
         QTest::addColumn<QString>("name");
@@ -56,28 +81,29 @@ class SettingsTableTest : public QObject {
     void effectiveValueFollowsDefaultGlobalGame()
     {
         AppState state = test::MakeState(QStringLiteral("/nowhere"));
+        OptionsSession session;
         state.GameList = {GameEntry{QStringLiteral("Game"), QStringLiteral("game1")},
                           GameEntry{QStringLiteral("Other"), QStringLiteral("Game1")}};
-        state.ConfigTarget = kGlobalTarget;
-        QCOMPARE(GetEffectiveValue(state, 0), QStringLiteral("496"));
+        session.Target = kGlobalTarget;
+        QCOMPARE(GetEffectiveValue(state, session, 0), QStringLiteral("496"));
         state.Settings[1].Entries[0].Value = QStringLiteral("640");
-        QCOMPARE(GetEffectiveValue(state, 0), QStringLiteral("640"));
+        QCOMPARE(GetEffectiveValue(state, session, 0), QStringLiteral("640"));
 
         const int s = state.Settings.AppendSection(QStringLiteral("game1"));
         state.Settings[s].Entries[0].Value = QStringLiteral("800");
-        state.ConfigTarget = 0;
-        QCOMPARE(GetEffectiveValue(state, 0), QStringLiteral("800"));
-        QCOMPARE(state.WorkingValues[0], QStringLiteral("640"));
+        session.Target = 0;
+        QCOMPARE(GetEffectiveValue(state, session, 0), QStringLiteral("800"));
+        QCOMPARE(session.WorkingValues[0], QStringLiteral("640"));
         // An empty game value does not hide the global one.
-        QCOMPARE(GetEffectiveValue(state, 1), QStringLiteral("384"));
+        QCOMPARE(GetEffectiveValue(state, session, 1), QStringLiteral("384"));
         // Section names match with letter case.
-        state.ConfigTarget = 1;
-        QCOMPARE(GetEffectiveValue(state, 0), QStringLiteral("640"));
+        session.Target = 1;
+        QCOMPARE(GetEffectiveValue(state, session, 0), QStringLiteral("640"));
         // Two sections of one name: the later one wins.
-        state.ConfigTarget = 0;
+        session.Target = 0;
         const int s2 = state.Settings.AppendSection(QStringLiteral("game1"));
         state.Settings[s2].Entries[0].Value = QStringLiteral("1024");
-        QCOMPARE(GetEffectiveValue(state, 0), QStringLiteral("1024"));
+        QCOMPARE(GetEffectiveValue(state, session, 0), QStringLiteral("1024"));
     }
 
     void restoreDefaultInputsLeavesGeneralSettings()

@@ -2,8 +2,8 @@
 
 #include "app/core/CommandLine.h"
 #include "app/core/GameQuery.h"
+#include "launch/GamingWindow.h"
 #include "launch/core/LaunchCommand.h"
-#include "launch/frmGaming.h"
 #include "platform/core/FileLookup.h"
 #include "text/core/MessageCatalog.h"
 
@@ -21,16 +21,16 @@ int PlayFromCommandLine(AppState& state, const QString& romName, QString& errorL
     }
     const int game = FindGameByRom(state, romName);
     if (game < 0 || !state.GameList[game].Available) {
-        errorLine =
-            QStringLiteral("QuorvantixUI: ") + LocalText(state.Language, game < 0 ? 275 : 276) + romName;
+        errorLine = QStringLiteral("QuorvantixUI: ") +
+                    LocalText(state.Language, game < 0 ? msg::UnknownRomSet : msg::RomSetNotAvailable) +
+                    romName;
         return kUsageExitStatus;
     }
     FolderListingCache icons{QString(kIconSuffix)};
     const QString iconPath = FindGameFile(state.IconPaths, romName, kIconSuffix, icons);
     const QPixmap icon = iconPath.isEmpty() ? QPixmap() : QPixmap::fromImage(QImageReader(iconPath).read());
 
-    state.LaunchInfo = BuildLaunchInfo(state, game);
-    frmGaming dialog(state, state.GameList[game].Title, icon, nullptr);
+    GamingWindow dialog(state, BuildLaunchInfo(state, game), state.GameList[game].Title, icon, nullptr);
     dialog.exec();
     const int exitCode = dialog.emulatorExitCode();
     return exitCode < 0 ? kStartFailedExitStatus : exitCode;

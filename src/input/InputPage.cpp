@@ -1,8 +1,8 @@
 #include "input/InputPage.h"
 
+#include "input/AdvancedOptionsDialog.h"
+#include "input/InputChooserDialog.h"
 #include "input/core/InputNames.h"
-#include "input/frmFF.h"
-#include "input/frmInput2.h"
 #include "platform/HiddenNameLabel.h"
 #include "platform/IndexedName.h"
 #include "platform/LinkLabel.h"
@@ -25,8 +25,8 @@
 
 namespace qvx {
 
-InputPage::InputPage(AppState& state, QWidget* mainWindow, QWidget* parent)
-    : QWidget(parent), m_state(state), m_mainWindow(mainWindow)
+InputPage::InputPage(AppState& state, OptionsSession& session, QWidget* mainWindow, QWidget* parent)
+    : QWidget(parent), m_state(state), m_session(session), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("InputPage"));
     CreateLayout();
@@ -61,22 +61,22 @@ void InputPage::CreateLayout()
     optTypeInputs[0]->setChecked(true);
     top->addStretch(1);
 
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    auto* players = new QHBoxLayout(Frame1);
+    m_playerFrame = new QGroupBox(this);
+    m_playerFrame->setObjectName(QStringLiteral("Frame1"));
+    auto* players = new QHBoxLayout(m_playerFrame);
     players->setContentsMargins(8, 2, 8, 2);
-    Label11 = new QLabel(QStringLiteral("Player"), Frame1);
-    Label11->setObjectName(QStringLiteral("Label11"));
-    players->addWidget(Label11);
+    m_playerCaption = new QLabel(QStringLiteral("Player"), m_playerFrame);
+    m_playerCaption->setObjectName(QStringLiteral("Label11"));
+    players->addWidget(m_playerCaption);
     auto* playerButtons = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
-        optPlayer[i] = new QRadioButton(QString::number(i + 1), Frame1);
+        optPlayer[i] = new QRadioButton(QString::number(i + 1), m_playerFrame);
         optPlayer[i]->setObjectName(IndexedName("optPlayer", i));
         playerButtons->addButton(optPlayer[i], i);
         players->addWidget(optPlayer[i]);
     }
     optPlayer[0]->setChecked(true);
-    top->addWidget(Frame1);
+    top->addWidget(m_playerFrame);
     page->addLayout(top);
 
     // Four columns of one grid: the action and up to three inputs of each setting.
@@ -85,12 +85,13 @@ void InputPage::CreateLayout()
     for (int i = 0; i < 4; ++i) {
         auto* column = new QVBoxLayout;
         column->setSpacing(2);
-        Label8[i] = new QLabel(i == 0 ? QStringLiteral("Action") : QStringLiteral("Button %1").arg(i), this);
-        Label8[i]->setObjectName(IndexedName("Label8", i));
-        QFont bold = Label8[i]->font();
+        m_columnCaptions[i] =
+            new QLabel(i == 0 ? QStringLiteral("Action") : QStringLiteral("Button %1").arg(i), this);
+        m_columnCaptions[i]->setObjectName(IndexedName("Label8", i));
+        QFont bold = m_columnCaptions[i]->font();
         bold.setBold(true);
-        Label8[i]->setFont(bold);
-        column->addWidget(Label8[i]);
+        m_columnCaptions[i]->setFont(bold);
+        column->addWidget(m_columnCaptions[i]);
 
         lstInput[i] = new QListWidget(this);
         lstInput[i]->setObjectName(IndexedName("lstInput", i));
@@ -107,7 +108,7 @@ void InputPage::CreateLayout()
         lstInput[i]->installEventFilter(this);
         column->addWidget(lstInput[i], 1);
         // The column heading names the column for screen readers.
-        Label8[i]->setBuddy(lstInput[i]);
+        m_columnCaptions[i]->setBuddy(lstInput[i]);
         grid->addLayout(column, 1);
     }
     page->addLayout(grid, 1);
@@ -180,17 +181,17 @@ void InputPage::ApplyCaptions()
 {
     const quint8 language = m_state.Language;
     for (int i = 0; i < 4; ++i)
-        optTypeInputs[i]->setText(LocalText(language, 138 + i));
-    Label11->setText(LocalText(language, 142));
-    Label8[0]->setText(LocalText(language, 143));
+        optTypeInputs[i]->setText(LocalText(language, msg::GroupBasics + i));
+    m_playerCaption->setText(LocalText(language, msg::PlayerWord));
+    m_columnCaptions[0]->setText(LocalText(language, msg::ActionWord));
     for (int i = 1; i < 4; ++i)
-        Label8[i]->setText(LocalText(language, 144) + QString::number(i));
-    lblLoadDefaults->setText(LocalText(language, 146));
-    lblAdvOpts->setText(LocalText(language, 172));
+        m_columnCaptions[i]->setText(LocalText(language, msg::ButtonWord) + QString::number(i));
+    lblLoadDefaults->setText(LocalText(language, msg::RestoreInputs));
+    lblAdvOpts->setText(LocalText(language, msg::AdvancedOptions));
     // Screen readers announce each list by its column heading and the drop-down by what it chooses.
     for (int i = 0; i < 4; ++i)
-        lstInput[i]->setAccessibleName(Label8[i]->text());
-    SetHiddenNameLabel(cmbInputType, LocalText(language, 260));
+        lstInput[i]->setAccessibleName(m_columnCaptions[i]->text());
+    SetHiddenNameLabel(cmbInputType, LocalText(language, msg::InputSystemName));
 }
 
 int InputPage::selectedGroup() const
@@ -212,7 +213,7 @@ void InputPage::FillInputList()
     m_syncing = true;
     for (QListWidget* list : lstInput)
         list->clear();
-    const QVector<InputRow> rows = InputRows(m_state, selectedGroup(), selectedPlayer());
+    const QVector<InputRow> rows = InputRows(m_state, m_session, selectedGroup(), selectedPlayer());
     for (const InputRow& row : rows) {
         auto* action = new QListWidgetItem(row.Action, lstInput[0]);
         action->setData(Qt::UserRole, row.Index);
@@ -226,18 +227,18 @@ void InputPage::FillInputList()
 
 void InputPage::BeginOpening()
 {
-    BeginInputOpening(m_opening, m_state);
+    BeginInputOpening(m_opening, m_session);
 }
 
 void InputPage::SettleInputsForSave()
 {
-    qvx::SettleInputsForSave(m_state, m_opening, cmbInputType->currentIndex());
+    qvx::SettleInputsForSave(m_state, m_session, m_opening, cmbInputType->currentIndex());
 }
 
 void InputPage::cmbInputType_Click()
 {
     const int index = cmbInputType->currentIndex();
-    ApplyInputMethod(m_state, m_opening, index);
+    ApplyInputMethod(m_state, m_session, m_opening, index);
     if (index >= 0)
         m_state.Settings[0].InputMethod = static_cast<quint8>(index);
     FillInputList();
@@ -298,9 +299,9 @@ void InputPage::lstInput_DblClick(int index)
 
     QString result;
     if (IsOptionText(lstInput[index]->item(row)->text())) {
-        const auto answer =
-            MessageBox::show(window(), lstInput[0]->item(row)->text(), LocalText(m_state.Language, 15),
-                             QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        const auto answer = MessageBox::show(
+            window(), lstInput[0]->item(row)->text(), LocalText(m_state.Language, msg::EnableOptionQuestion),
+            QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Yes)
             result = QStringLiteral("1");
         else if (answer == QMessageBox::No)
@@ -308,10 +309,10 @@ void InputPage::lstInput_DblClick(int index)
         else
             return;
     } else {
-        frmInput2 chooser(m_state, window());
+        InputChooserDialog chooser(m_state, window());
         CenterOverMainWindow(chooser, *window());
         chooser.exec();
-        result = m_state.InputChoice;
+        result = chooser.choice();
         if (result.isEmpty())
             return;
     }
@@ -326,13 +327,13 @@ void InputPage::SetCell(int column, int row, const QString& text)
     cell->setText(text);
     cell->setToolTip(text);
     if (option && IsOptionText(text)) {
-        m_state.WorkingValues[settingIndex] = text;
+        m_session.WorkingValues[settingIndex] = text;
         return;
     }
     InputCells cells;
     for (int c = 0; c < 3; ++c)
         cells[c] = lstInput[c + 1]->item(row)->text();
-    m_state.WorkingValues[settingIndex] = JoinInputCells(cells);
+    m_session.WorkingValues[settingIndex] = JoinInputCells(cells);
 }
 
 void InputPage::lstInput_KeyDown(int index, int keyCode)
@@ -384,30 +385,31 @@ bool InputPage::eventFilter(QObject* watched, QEvent* event)
 void InputPage::lblLoadDefaults_Click()
 {
     const quint8 language = m_state.Language;
-    const auto answer = MessageBox::show(window(), LocalText(language, 14), LocalText(language, 13),
+    const auto answer = MessageBox::show(window(), LocalText(language, msg::ConfirmationTitle),
+                                         LocalText(language, msg::LoadDefaultsQuestion),
                                          QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
     RestoreDefaultInputs(m_state);
     const SettingsSection& global = m_state.Settings[1];
     for (int i = kCrosshairs; i < kEntryCount; ++i)
-        m_state.WorkingValues[i] = global.Entries[i].Value;
+        m_session.WorkingValues[i] = global.Entries[i].Value;
     // Without a global value these keep what the dialog's loading found, so Crosshairs stays a bare number
     // and Save still compares Vsync against its inherited value.
     if (global.Entries[kCrosshairs].Value.isEmpty())
-        m_state.WorkingValues[kCrosshairs] = GetEffectiveValue(m_state, kCrosshairs);
+        m_session.WorkingValues[kCrosshairs] = GetEffectiveValue(m_state, m_session, kCrosshairs);
     if (global.Entries[kVsync].Value.isEmpty())
-        GetEffectiveValue(m_state, kVsync);
+        GetEffectiveValue(m_state, m_session, kVsync);
     if (cmbInputType->currentIndex() == RawInputMethod)
-        ToDeviceInputNames(m_state);
-    RebaseInputOpening(m_opening, m_state);
+        ToDeviceInputNames(m_state, m_session);
+    RebaseInputOpening(m_opening, m_session);
     FillInputList();
 }
 
 void InputPage::lblAdvOpts_Click()
 {
-    m_state.AdvOptsInputMethod = static_cast<quint8>(qMax(0, cmbInputType->currentIndex()));
-    frmFF dialog(m_state, window());
+    AdvancedOptionsDialog dialog(m_state, m_session,
+                                 static_cast<quint8>(qMax(0, cmbInputType->currentIndex())), window());
     CenterOverMainWindow(dialog, m_mainWindow ? *m_mainWindow : *window());
     dialog.exec();
 }

@@ -20,7 +20,7 @@ class LinkLabel;
 class InputPage : public QWidget {
     Q_OBJECT
   public:
-    InputPage(AppState& state, QWidget* mainWindow, QWidget* parent);
+    InputPage(AppState& state, OptionsSession& session, QWidget* mainWindow, QWidget* parent);
 
     // Selects item index of cmbInputType; runs cmbInputType_Click.
     void selectInputMethod(int index);
@@ -32,19 +32,19 @@ class InputPage : public QWidget {
     // Captions of the page in the current language.
     void ApplyCaptions();
 
-    // Rebuilds the grid from WorkingValues for the selected group and player.
+    // Rebuilds the grid from the session's WorkingValues for the selected group and player.
     void FillInputList();
-    // The dialog's loading has put the global inputs into WorkingValues.
+    // The dialog's loading has put the global inputs into the session's WorkingValues.
     void BeginOpening();
     // Save: inputs nobody changed go back to the text they were loaded with.
     void SettleInputsForSave();
 
     QComboBox* cmbInputType = nullptr;
     std::array<QRadioButton*, 4> optTypeInputs{};
-    QGroupBox* Frame1 = nullptr;
-    QLabel* Label11 = nullptr;
+    QGroupBox* m_playerFrame = nullptr;
+    QLabel* m_playerCaption = nullptr;
     std::array<QRadioButton*, 2> optPlayer{};
-    std::array<QLabel*, 4> Label8{};
+    std::array<QLabel*, 4> m_columnCaptions{};
     std::array<QListWidget*, 4> lstInput{};
     LinkLabel* lblLoadDefaults = nullptr;
     LinkLabel* lblAdvOpts = nullptr;
@@ -68,11 +68,12 @@ class InputPage : public QWidget {
 
     int selectedGroup() const;
     int selectedPlayer() const;
-    // Writes text into cell column of row and stores the row's value in WorkingValues.
+    // Writes text into cell column of row and stores the row's value in the session's WorkingValues.
     void SetCell(int column, int row, const QString& text);
     bool IsOptionRow(int row) const;
 
     AppState& m_state;
+    OptionsSession& m_session;
     QWidget* m_mainWindow;
     bool m_syncing = false; // true while one column moves the others
     InputOpening m_opening;

@@ -15,7 +15,13 @@ namespace qvx {
 
 constexpr int kMaxGames = 254;
 constexpr quint8 kGlobalTarget = 254;
+// Folder slots of the ROM, snapshot and icon folders: slot 0 is the program folder's own, slots 1..3
+// the folders the user lists, and reading the configuration file may fill slot 4 as well.
 constexpr int kFolderSlots = 5;
+constexpr int kOwnFolderSlot = 0;
+constexpr int kFirstUserSlot = 1;
+constexpr int kLastListedSlot = 3; // the options dialog and the configuration file hold slots 1..3
+constexpr int kSearchedSlots = 4;  // scans and lookups go through slots 0..3, up to the first empty one
 constexpr int kPlayLogSlots = 41;
 constexpr int kResolutionCount = 21; // entries 0..19 offered, entry 20 stays 0 by 0
 
@@ -61,11 +67,7 @@ struct AppState {
 
     quint8 GameListPref = 0; // 0 all games, 1 only available
     quint8 Language = 0;     // 0 English, 1 Spanish, 2 Portuguese
-    quint8 ConfigTarget = kGlobalTarget;
-    bool SettingsChanged = false;
 
-    std::array<QString, kEntryCount> WorkingValues;
-    std::array<QString, kGeneralCount> PendingValues;
     std::array<Resolution, kResolutionCount> ResolutionTable;
     std::array<PlayLogEntry, kPlayLogSlots> PlayLog;
 
@@ -74,13 +76,6 @@ struct AppState {
     FileStamp ConfigStamp;
     // A foreign file was read but its backup copy could not be made.
     bool ConfigBackupMissing = false;
-    // The options dialog closed so that the main window reads the file again.
-    bool ConfigReloadWanted = false;
-
-    LaunchData LaunchInfo;
-    QString ErrorText;
-    QString InputChoice;
-    quint8 AdvOptsInputMethod = 0;
 
     PlayHistory History; // favourites, last plays and list choices of the per-user store
 

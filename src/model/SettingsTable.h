@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/SettingIndex.h"
+
 #include <QHash>
 #include <QString>
 #include <QVector>
@@ -8,10 +10,10 @@
 namespace qvx {
 
 constexpr int kEntryCount = 128;
-constexpr int kGeneralCount = 30; // entries 0..29 are general settings
-constexpr int kFirstInput = 30;   // entries 30..127 are input assignments
-constexpr int kCrosshairs = 28;
-constexpr int kVsync = 29;
+constexpr int kGeneralCount = 30;                 // entries 0..29 are general settings
+constexpr int kFirstInput = setting::InputStart1; // entries 30..127 are input assignments
+constexpr int kCrosshairs = setting::Crosshairs;
+constexpr int kVsync = setting::Vsync;
 constexpr int kMaxSections = 256; // section indexes are counted in one byte
 
 enum SettingKind : quint8 { KindPlayer1 = 0, KindPlayer2 = 1, KindGeneral = 3 };

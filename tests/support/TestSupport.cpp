@@ -119,12 +119,7 @@ QSettings UserStore()
 AppState MakeState(const QString& programFolder)
 {
     AppState state;
-    state.ProgramFolder = programFolder;
-    state.RomPaths[0] = state.Path(QStringLiteral("roms"));
-    state.SnapPaths[0] = state.Path(QStringLiteral("snaps"));
-    state.IconPaths[0] = state.Path(QStringLiteral("icons"));
-    LoadBuiltInDefaults(state);
-    FillResolutionTable(state);
+    PrepareStartupState(state, programFolder);
     return state;
 }
 

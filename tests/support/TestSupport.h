@@ -30,7 +30,7 @@ void ClearStandInSettings();
 // The per-user preferences store as the launcher opens it; QVX_TEST_MAIN keeps it in a temporary folder.
 QSettings UserStore();
 
-// A state whose program folder is dir, with defaults loaded and slot-0 folders set.
+// The state start-up begins from in programFolder, before the configuration file is read.
 AppState MakeState(const QString& programFolder);
 
 // A small tmpfs mounted on a new empty folder for one test, unmounted when it ends. path() is

@@ -6,7 +6,7 @@
 #include "ChildRun.h"
 #include "FirstFrame.h"
 
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "app/core/GameCatalogue.h"
 #include "model/AppState.h"
 #include "settings/core/ConfigFile.h"
@@ -287,7 +287,7 @@ void MeasureConfigFile(const Options& options, const BenchData& data, QVector<Ro
 }
 
 // One figure-3 row: every entry of the list selected in turn against a scaled decode of its snapshot.
-Row MeasureSelection(const Options& options, Form1& window, AppState& state, const QString& snapFolder,
+Row MeasureSelection(const Options& options, MainWindow& window, AppState& state, const QString& snapFolder,
                      const QStringList& snapshots, const QString& label)
 {
     state.SnapPaths[0] = snapFolder;
@@ -340,7 +340,7 @@ void MeasureMainWindow(const Options& options, const BenchData& data, QVector<Ro
 {
     AppState state;
     state.ProgramFolder = data.ProgramFolder;
-    Form1 window(state);
+    MainWindow window(state);
     window.Form_Load();
     if (window.hasEnded()) {
         rows << Row{QStringLiteral("2/3 main window"),           -1, -1, QStringLiteral("ms"), 0,

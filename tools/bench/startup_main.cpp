@@ -1,7 +1,7 @@
 // The launcher's own start-up, as src/main.cpp runs it, on a program folder given as argument.
 #include "BenchCommon.h"
 
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "model/AppState.h"
 
 #include <QApplication>
@@ -18,7 +18,7 @@ int main(int argc, char* argv[])
     qvx::bench::WatchFirstExpose();
     qvx::AppState state;
     state.ProgramFolder = QString::fromLocal8Bit(argv[1]);
-    qvx::Form1 window(state);
+    qvx::MainWindow window(state);
     window.Form_Load();
     if (window.hasEnded())
         return 1;

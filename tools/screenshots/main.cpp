@@ -1,11 +1,11 @@
 // Opens every window of the launcher in each language and saves each as a PNG.
 // Usage: screenshots [--dark] <program folder> <output folder>; the program folder holds the stand-in
 // emulator and the demo files. The scale (QT_SCALE_FACTOR) goes into the file names.
-#include "app/Form1.h"
-#include "app/Form3.h"
+#include "app/AboutDialog.h"
+#include "app/MainWindow.h"
+#include "input/AdvancedOptionsDialog.h"
+#include "input/InputChooserDialog.h"
 #include "input/InputPage.h"
-#include "input/frmFF.h"
-#include "input/frmInput2.h"
 #include "model/AppState.h"
 #include "platform/LinkLabel.h"
 #include "platform/WindowPlacement.h"
@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QThread>
@@ -91,7 +92,7 @@ void ShootInputWindows(QWidget* dialog, Shooter& shots)
     page->lstInput[2]->setCurrentRow(1);
     WhileModal([&] { emit page->lstInput[2]->doubleClicked(page->lstInput[2]->currentIndex()); },
                [&](QWidget* modal) {
-                   if (!IsA(modal, "qvx::frmInput2"))
+                   if (!IsA(modal, "qvx::InputChooserDialog"))
                        return;
                    Settle();
                    shots.save(*modal, QStringLiteral("frmInput2"));
@@ -102,7 +103,7 @@ void ShootInputWindows(QWidget* dialog, Shooter& shots)
         page->selectInputMethod(method);
         WhileModal([&] { emit page->lblAdvOpts->clicked(); },
                    [&](QWidget* modal) {
-                       auto* advanced = qobject_cast<frmFF*>(modal);
+                       auto* advanced = qobject_cast<AdvancedOptionsDialog*>(modal);
                        if (!advanced)
                            return;
                        for (int panel = 0; panel < 3; ++panel) {
@@ -136,7 +137,7 @@ void ShootOptionPages(QWidget* dialog, const QString& mode, Shooter& shots)
     static_cast<QDialog*>(dialog)->reject();
 }
 
-void ShootMenus(Form1& form, Shooter& shots)
+void ShootMenus(MainWindow& form, Shooter& shots)
 {
     for (QMenu* menu : {form.mFile, form.mTools, form.mHelp}) {
         menu->popup(form.mapToGlobal(QPoint(20, 20)));
@@ -150,13 +151,13 @@ void ShootMenus(Form1& form, Shooter& shots)
     form.mLanguage->hide();
 }
 
-void ShootGameRun(Form1& form, Shooter& shots)
+void ShootGameRun(MainWindow& form, Shooter& shots)
 {
     bool gamingShot = false;
     int ticks = 0;
-    WhileModal([&] { form.cmdPlay_Click(); },
+    WhileModal([&] { form.cmdPlay->click(); },
                [&](QWidget* modal) {
-                   if (IsA(modal, "qvx::frmGaming")) {
+                   if (IsA(modal, "qvx::GamingWindow")) {
                        // The clock has ticked once before the picture is taken.
                        if (!gamingShot && ++ticks > 12) {
                            shots.save(*modal, QStringLiteral("frmGaming"));
@@ -164,7 +165,7 @@ void ShootGameRun(Form1& form, Shooter& shots)
                        }
                        if (gamingShot)
                            static_cast<QDialog*>(modal)->reject(); // closes once the game has ended
-                   } else if (IsA(modal, "qvx::Form4")) {
+                   } else if (IsA(modal, "qvx::ErrorReportDialog")) {
                        Settle();
                        shots.save(*modal, QStringLiteral("Form4"));
                        static_cast<QDialog*>(modal)->reject();
@@ -201,7 +202,7 @@ int main(int argc, char** argv)
 
     AppState state;
     state.ProgramFolder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    Form1 form(state);
+    MainWindow form(state);
     form.EndProgram = [] {};
     form.Form_Load();
     if (form.hasEnded()) {
@@ -215,7 +216,7 @@ int main(int argc, char** argv)
                            .arg(QLatin1String(kLanguageTags[language]))
                            .arg(scale)
                            .arg(dark ? QStringLiteral("-dark") : QString());
-        form.mLang_Click(LanguageMenuEntry(language));
+        form.mLang[LanguageMenuEntry(language)]->trigger();
         // A playable game with a snapshot is selected, as a user would see it.
         for (int row = 0; row < form.lstGames->count(); ++row) {
             const int game = form.lstGames->item(row)->data(Qt::UserRole).toInt();
@@ -229,16 +230,16 @@ int main(int argc, char** argv)
         ShootMenus(form, shots);
 
         {
-            Form3 about(state, form.windowIcon(), &form);
+            AboutDialog about(state, form.windowIcon(), &form);
             CenterOverMainWindow(about, form);
             about.show();
             Settle();
             shots.save(about, QStringLiteral("form3-about"));
         }
 
-        WhileModal([&] { form.mConfig_Click(); },
+        WhileModal([&] { form.mConfig->trigger(); },
                    [&](QWidget* modal) { ShootOptionPages(modal, QStringLiteral("global"), shots); });
-        WhileModal([&] { form.cmdConfGame_Click(); },
+        WhileModal([&] { form.cmdConfGame->click(); },
                    [&](QWidget* modal) { ShootOptionPages(modal, QStringLiteral("game"), shots); });
         ShootGameRun(form, shots);
     }

@@ -183,7 +183,7 @@ CatalogueResult RunGameCatalogue(AppState& state, int timeLimitMs)
 QString FindGameFile(const FolderSlots& folderSlots, const QString& romName, const QString& extension,
                      FolderListingCache& cache)
 {
-    for (int j = 0; j < 4; ++j) {
+    for (int j = 0; j < kSearchedSlots; ++j) {
         if (folderSlots[j].isEmpty())
             return {};
         QString path = folderSlots[j] + QLatin1Char('/') + romName + extension;
@@ -193,20 +193,10 @@ QString FindGameFile(const FolderSlots& folderSlots, const QString& romName, con
     return {};
 }
 
-namespace {
-
-// The archive path of romName in folder, as the scan tests it.
-QString RomArchivePath(const QString& folder, const QString& romName)
-{
-    return folder + QLatin1Char('/') + romName + kRomSuffix;
-}
-
-} // namespace
-
 QStringList SlotFolders(const FolderSlots& folderSlots, const QString& extension)
 {
     QStringList folders;
-    for (int j = 0; j < 4 && !folderSlots[j].isEmpty(); ++j) {
+    for (int j = 0; j < kSearchedSlots && !folderSlots[j].isEmpty(); ++j) {
         // The folder whose listing FileExists reads for a plain name in this slot.
         QString path = folderSlots[j] + QStringLiteral("/x") + extension;
         path.replace(QStringLiteral("//"), QStringLiteral("/"));
@@ -237,7 +227,7 @@ void ScanRomFolders(AppState& state, FolderListingCache& cache)
     for (GameEntry& game : state.GameList) {
         game.Available = false;
         game.FolderIndex = 0;
-        for (int j = 0; j < 4; ++j) {
+        for (int j = 0; j < kSearchedSlots; ++j) {
             if (romFolders[j].isEmpty())
                 break;
             QString path = RomArchivePath(romFolders[j], game.RomName);
@@ -266,8 +256,8 @@ QString PlayStatsText(const AppState& state, const QString& romName)
         const int t = entry.Seconds.trimmed().toInt(&ok);
         seconds = ok && t >= 0 ? t : 0;
     }
-    return LocalText(state.Language, 5) + count + QStringLiteral("\r\n") + LocalText(state.Language, 6) +
-           ElapsedText(seconds);
+    return LocalText(state.Language, msg::PlayCountLabel) + count + QStringLiteral("\r\n") +
+           LocalText(state.Language, msg::PlayTimeLabel) + ElapsedText(seconds);
 }
 
 } // namespace qvx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/AppState.h"
+#include "model/GameFiles.h"
 #include "platform/core/FileLookup.h"
 
 #include <QString>
@@ -60,11 +61,6 @@ struct CatalogueResult {
 // deletes the error.log the run may have left. An emulator that has not ended within timeLimitMs
 // is ended, and nothing is read (NoAnswer).
 CatalogueResult RunGameCatalogue(AppState& state, int timeLimitMs = kCatalogueTimeLimitMs);
-
-// The archives of the ROM folders; the listings of a scan keep only such names.
-inline constexpr QLatin1StringView kRomSuffix{".zip"};
-inline constexpr QLatin1StringView kSnapshotSuffix{".jpg"};
-inline constexpr QLatin1StringView kIconSuffix{".ico"};
 
 // Sets Available and FolderIndex of every game from the ROM folder slots 0..3.
 void ScanRomFolders(AppState& state);

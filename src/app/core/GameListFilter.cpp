@@ -108,8 +108,8 @@ QString LastPlayedText(const AppState& state, const QString& romName)
 {
     const QDateTime when = state.History.LastPlayed.value(romName);
     const QString date = when.isValid() ? when.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-                                        : LocalText(state.Language, 274);
-    return LocalText(state.Language, 273) + date;
+                                        : LocalText(state.Language, msg::NeverPlayed);
+    return LocalText(state.Language, msg::LastPlayedLabel) + date;
 }
 
 } // namespace qvx

@@ -39,7 +39,7 @@ void ClearNvramFiles(const AppState& state)
 QString MainWindowTitle(const AppState& state)
 {
     return QStringLiteral("Quorvantix UI\u00AE  (Quorvantix ") + state.EmulatorVersion +
-           LocalText(state.Language, 4);
+           LocalText(state.Language, msg::DetectedSuffix);
 }
 
 QString GameCountText(quint8 language, int count)
@@ -47,8 +47,8 @@ QString GameCountText(quint8 language, int count)
     if (count <= 0)
         return {};
     if (count == 1)
-        return QStringLiteral(" 1") + LocalText(language, 17);
-    return QLatin1Char(' ') + QString::number(count) + LocalText(language, 0);
+        return QStringLiteral(" 1") + LocalText(language, msg::GameListed);
+    return QLatin1Char(' ') + QString::number(count) + LocalText(language, msg::GamesListed);
 }
 
 QString VersionLine(quint8 language, int major, int minor, int revision)
@@ -56,7 +56,7 @@ QString VersionLine(quint8 language, int major, int minor, int revision)
     return QStringLiteral("v%1.%2 (%3 %4)")
         .arg(major)
         .arg(minor)
-        .arg(LocalText(language, 16))
+        .arg(LocalText(language, msg::BuildWord))
         .arg(revision, 3, 10, QLatin1Char('0'));
 }
 

@@ -91,16 +91,16 @@ QString ToGenericNames(const QString& value)
     return result;
 }
 
-void ToDeviceInputNames(AppState& state)
+void ToDeviceInputNames(const AppState& state, OptionsSession& session)
 {
     for (int i = kFirstInput; i < kEntryCount; ++i)
-        state.WorkingValues[i] = ToDeviceNames(state.WorkingValues[i], KindOf(state, i));
+        session.WorkingValues[i] = ToDeviceNames(session.WorkingValues[i], KindOf(state, i));
 }
 
-void ToGenericInputNames(AppState& state)
+void ToGenericInputNames(OptionsSession& session)
 {
     for (int i = kFirstInput; i < kEntryCount; ++i)
-        state.WorkingValues[i] = ToGenericNames(state.WorkingValues[i]);
+        session.WorkingValues[i] = ToGenericNames(session.WorkingValues[i]);
 }
 
 namespace {
@@ -114,21 +114,21 @@ QString InMethodForm(const QString& value, int method, quint8 kind)
 
 } // namespace
 
-void BeginInputOpening(InputOpening& opening, const AppState& state)
+void BeginInputOpening(InputOpening& opening, const OptionsSession& session)
 {
     for (int i = kFirstInput; i < kEntryCount; ++i) {
-        opening.Loaded[i] = state.WorkingValues[i];
-        opening.Given[i] = state.WorkingValues[i];
+        opening.Loaded[i] = session.WorkingValues[i];
+        opening.Given[i] = session.WorkingValues[i];
     }
     opening.Form = -2;
     opening.OpenMethod = -1;
 }
 
-void ApplyInputMethod(AppState& state, InputOpening& opening, int method)
+void ApplyInputMethod(const AppState& state, OptionsSession& session, InputOpening& opening, int method)
 {
     for (int i = kFirstInput; i < kEntryCount; ++i) {
         const quint8 kind = KindOf(state, i);
-        QString& value = state.WorkingValues[i];
+        QString& value = session.WorkingValues[i];
         if (value != InMethodForm(opening.Given[i], opening.Form, kind))
             opening.Given[i] = value; // changed by the user since the last change of method
         value = InMethodForm(opening.Given[i], method, kind);
@@ -138,21 +138,22 @@ void ApplyInputMethod(AppState& state, InputOpening& opening, int method)
         opening.OpenMethod = method;
 }
 
-void RebaseInputOpening(InputOpening& opening, const AppState& state)
+void RebaseInputOpening(InputOpening& opening, const OptionsSession& session)
 {
     for (int i = kFirstInput; i < kEntryCount; ++i)
-        opening.Given[i] = state.WorkingValues[i];
+        opening.Given[i] = session.WorkingValues[i];
 }
 
-void SettleInputsForSave(AppState& state, const InputOpening& opening, int method)
+void SettleInputsForSave(const AppState& state, OptionsSession& session, const InputOpening& opening,
+                         int method)
 {
     if (method != opening.OpenMethod)
         return; // a new method stores every input in its form
     for (int i = kFirstInput; i < kEntryCount; ++i) {
         const QString& given = opening.Given[i];
         if (given == opening.Loaded[i] &&
-            state.WorkingValues[i] == InMethodForm(given, opening.Form, KindOf(state, i)))
-            state.WorkingValues[i] = given;
+            session.WorkingValues[i] == InMethodForm(given, opening.Form, KindOf(state, i)))
+            session.WorkingValues[i] = given;
     }
 }
 
@@ -206,7 +207,7 @@ bool IsOptionText(const QString& text)
     return ok;
 }
 
-QVector<InputRow> InputRows(const AppState& state, int group, int player)
+QVector<InputRow> InputRows(const AppState& state, const OptionsSession& session, int group, int player)
 {
     QVector<InputRow> rows;
     const IndexRange range = GroupRange(group);
@@ -214,11 +215,11 @@ QVector<InputRow> InputRows(const AppState& state, int group, int player)
         const SettingEntry& entry = state.Settings[0].Entries[i];
         if (entry.Kind != player)
             continue;
-        rows.append(InputRow{i, ActionText(entry.Name), SplitInputCells(state.WorkingValues[i])});
+        rows.append(InputRow{i, ActionText(entry.Name), SplitInputCells(session.WorkingValues[i])});
     }
     if (group == GroupGun)
-        rows.append(
-            InputRow{kCrosshairs, kShowCrosshairs, {state.WorkingValues[kCrosshairs], QString(), QString()}});
+        rows.append(InputRow{
+            kCrosshairs, kShowCrosshairs, {session.WorkingValues[kCrosshairs], QString(), QString()}});
     return rows;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppState.h"
+#include "model/OptionsSession.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,8 +28,8 @@ QString ToDeviceNames(const QString& value, quint8 kind);
 // One value back in generic form: KEY1_, KEY2_, MOUSE1_, MOUSE2_ -> KEY_, MOUSE_.
 QString ToGenericNames(const QString& value);
 // The same over WorkingValues 30..127, the player taken from the Default section's Kind.
-void ToDeviceInputNames(AppState& state);
-void ToGenericInputNames(AppState& state);
+void ToDeviceInputNames(const AppState& state, OptionsSession& session);
+void ToGenericInputNames(OptionsSession& session);
 
 // The input names of one opening of the options dialog: as loaded and as last given, so that a
 // change of input method and back brings the names back as they were (device numbers included),
@@ -41,15 +41,16 @@ struct InputOpening {
     int OpenMethod = -1;                     // the first method selected in this opening
 };
 // Starts an opening from WorkingValues 30..127, which hold the loaded values.
-void BeginInputOpening(InputOpening& opening, const AppState& state);
+void BeginInputOpening(InputOpening& opening, const OptionsSession& session);
 // The input method change of the input page: WorkingValues 30..127 take the form of method; a
 // value the user has not changed since is rebuilt from the names it had, not from its last form.
-void ApplyInputMethod(AppState& state, InputOpening& opening, int method);
+void ApplyInputMethod(const AppState& state, OptionsSession& session, InputOpening& opening, int method);
 // After an edit that replaces many values at once (restore defaults): they count as given.
-void RebaseInputOpening(InputOpening& opening, const AppState& state);
+void RebaseInputOpening(InputOpening& opening, const OptionsSession& session);
 // Before Save with method selected: an input the user did not change, under the method the opening
 // started with, goes back to its loaded text.
-void SettleInputsForSave(AppState& state, const InputOpening& opening, int method);
+void SettleInputsForSave(const AppState& state, OptionsSession& session, const InputOpening& opening,
+                         int method);
 
 // First and last setting index of a group; any other group number counts as OTHERS.
 struct IndexRange {
@@ -77,11 +78,11 @@ QString JoinInputCells(const InputCells& cells);
 bool IsOptionText(const QString& text);
 
 // The rows of the grid for a group and a player, from WorkingValues.
-QVector<InputRow> InputRows(const AppState& state, int group, int player);
+QVector<InputRow> InputRows(const AppState& state, const OptionsSession& session, int group, int player);
 
 // The chooser's rows.
 enum ChooserRow : int { ChooserKeyboard = 0, ChooserMouse = 1, ChooserJoystick = 2 };
-// The name the chooser leaves in InputChoice for a picked name of a row and a device number.
+// The name the chooser answers for a picked name of a row and a device number.
 QString InputChoiceFor(int row, const QString& name, const QString& device, bool rawInput);
 
 } // namespace qvx

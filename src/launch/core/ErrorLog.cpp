@@ -119,7 +119,7 @@ class ErrorLogReader {
             return false;
         report = TrimSpaces(kept);
         if (m_cut)
-            report += LocalText(language, 230) + QStringLiteral("\r\n");
+            report += LocalText(language, msg::ReportCutShort) + QStringLiteral("\r\n");
         return true;
     }
 
@@ -171,24 +171,23 @@ ErrorLogReading ReadErrorLog(QIODevice& device, quint8 language, QString& report
     return reader.finish(language, report) ? ErrorLogReading::Error : ErrorLogReading::NormalEnd;
 }
 
-bool ReadErrorLog(AppState& state)
+std::optional<QString> ReadErrorLog(const QString& programFolder, quint8 language)
 {
-    const QString path = FindFileNoCase(state.Path(QStringLiteral("error.log")));
+    const QString path = FindFileNoCase(JoinFolderAndFile(programFolder, QStringLiteral("error.log")));
     if (path.isEmpty())
-        return false;
+        return std::nullopt;
     QFile file;
     if (!OpenRegularFile(file, path))
-        return false;
+        return std::nullopt;
     QString report;
-    const ErrorLogReading reading = ReadErrorLog(file, state.Language, report);
+    const ErrorLogReading reading = ReadErrorLog(file, language, report);
     if (reading == ErrorLogReading::Unreadable || file.error() != QFileDevice::NoError)
-        return false;
+        return std::nullopt;
     file.close();
     QFile::remove(path);
     if (reading == ErrorLogReading::NormalEnd)
-        return false;
-    state.ErrorText = report;
-    return true;
+        return std::nullopt;
+    return report;
 }
 
 } // namespace qvx

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/AppState.h"
-
 #include <QByteArray>
 #include <QIODevice>
+#include <QString>
+#include <optional>
 
 namespace qvx {
 
@@ -25,9 +25,9 @@ enum class ErrorLogReading { Unreadable, NormalEnd, Error };
 ErrorLogReading ReadErrorLog(QIODevice& device, quint8 language, QString& report,
                              qint64 chunkBytes = 64 * 1024);
 
-// Reads and deletes error.log in the program folder (any letter case). True when it reports an
-// error; ErrorText then holds the report. A log that cannot be read answers false and stays; one
-// that is no regular file (a FIFO, for one) is never opened.
-bool ReadErrorLog(AppState& state);
+// Reads and deletes error.log in the program folder (any letter case). Answers the report, in
+// language, when it reports an error, nothing otherwise. A log that cannot be read answers nothing
+// and stays; one that is no regular file (a FIFO, for one) is never opened.
+std::optional<QString> ReadErrorLog(const QString& programFolder, quint8 language);
 
 } // namespace qvx

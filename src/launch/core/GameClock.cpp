@@ -21,9 +21,13 @@ QString InGameKeysText(quint8 language)
     static const struct {
         int Message;
         const char* Keys;
-    } kLines[] = {{153, ":  ALT + R "},  {154, ":  ALT + P "},   {155, ":  F5 / F6 / F7 "},
-                  {156, ":  F9 / F10 "}, {157, ":  F11 / F12 "}, {158, ":  ALT + I "},
-                  {159, ":  ALT + T "}};
+    } kLines[] = {{msg::KeyReset, ":  ALT + R "},
+                  {msg::KeyPause, ":  ALT + P "},
+                  {msg::KeyStateSaveLoad, ":  F5 / F6 / F7 "},
+                  {msg::KeyMusicVolume, ":  F9 / F10 "},
+                  {msg::KeySoundVolume, ":  F11 / F12 "},
+                  {msg::KeyCrosshairs, ":  ALT + I "},
+                  {msg::KeyFrameLimit, ":  ALT + T "}};
     QStringList lines;
     for (const auto& line : kLines)
         lines << LocalText(language, line.Message) + QLatin1String(line.Keys);

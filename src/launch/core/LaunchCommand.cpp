@@ -1,5 +1,6 @@
 #include "launch/core/LaunchCommand.h"
 
+#include "model/GameFiles.h"
 #include "platform/core/Emulator.h"
 #include "platform/core/FileLookup.h"
 
@@ -31,8 +32,7 @@ LaunchData BuildLaunchInfo(const AppState& state, int game)
         return info;
     const GameEntry& entry = state.GameList[game];
     const QString folder = entry.FolderIndex < kFolderSlots ? state.RomPaths[entry.FolderIndex] : QString();
-    // The slot is taken unchanged: one ending in a separator gives two in a row.
-    const QString archive = folder + QLatin1Char('/') + entry.RomName + QStringLiteral(".zip");
+    const QString archive = RomArchivePath(folder, entry.RomName);
     const QString option = InputSystemOption(state.Settings[1].InputMethod);
 
     info.CommandLine = QStringLiteral("Quorvantix \"") + archive + QLatin1Char('"');
@@ -43,7 +43,7 @@ LaunchData BuildLaunchInfo(const AppState& state, int game)
     info.Program = FindEmulator(state.ProgramFolder);
     // The emulator gets the archive's absolute path: a relative folder entry means the folder below
     // the program folder, and a path beginning with "-" could read as an option.
-    QString lookup = state.Folder(folder) + QLatin1Char('/') + entry.RomName + QStringLiteral(".zip");
+    QString lookup = RomArchivePath(state.Folder(folder), entry.RomName);
     lookup.replace(QStringLiteral("//"), QStringLiteral("/"));
     const QString real = FindFileNoCase(lookup);
     info.Arguments << QFileInfo(real.isEmpty() ? lookup : real).absoluteFilePath();

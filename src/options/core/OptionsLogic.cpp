@@ -14,10 +14,10 @@ bool VersionBeforeFeatureGate(const QString& version)
 QString BalanceText(int position, quint8 language)
 {
     if (position < 0)
-        return QLatin1Char('+') + QString::number(-position) + LocalText(language, 10);
+        return QLatin1Char('+') + QString::number(-position) + LocalText(language, msg::PercentToRear);
     if (position > 0)
-        return QLatin1Char('+') + QString::number(position) + LocalText(language, 11);
-    return LocalText(language, 12);
+        return QLatin1Char('+') + QString::number(position) + LocalText(language, msg::PercentToFront);
+    return LocalText(language, msg::BalanceCentered);
 }
 
 QString ResolutionText(const Resolution& resolution)
@@ -50,25 +50,25 @@ QString ShaderListText(const QString& value)
 
 void StoreFolderList(FolderSlots& folderSlots, const QStringList& items)
 {
-    for (int i = 1; i <= 3; ++i)
+    for (int i = kFirstUserSlot; i <= kLastListedSlot; ++i)
         folderSlots[i].clear();
-    for (int j = 0; j < items.size() && j < 3; ++j)
-        folderSlots[j + 1] = items.at(j);
+    for (int j = 0; j < items.size() && kFirstUserSlot + j <= kLastListedSlot; ++j)
+        folderSlots[kFirstUserSlot + j] = items.at(j);
 }
 
-void SyncPendingWithTarget(AppState& state, int first, int last)
+void SyncPendingWithTarget(const AppState& state, OptionsSession& session, int first, int last)
 {
     for (int i = first; i <= last; ++i)
-        state.PendingValues[i] = GetEffectiveValue(state, static_cast<quint8>(i));
+        session.PendingValues[i] = GetEffectiveValue(state, session, static_cast<quint8>(i));
 }
 
-int StorePendingValues(AppState& state, int inputMethod)
+int StorePendingValues(AppState& state, const OptionsSession& session, int inputMethod)
 {
     SettingsTable& table = state.Settings;
-    const bool global = state.ConfigTarget == kGlobalTarget;
+    const bool global = session.Target == kGlobalTarget;
     int target = 1;
     if (!global) {
-        const QString& rom = state.GameList[state.ConfigTarget].RomName;
+        const QString& rom = state.GameList[session.Target].RomName;
         target = table.FindLastGameSection(rom);
         if (target < 0)
             target = table.AppendSection(rom);
@@ -82,18 +82,18 @@ int StorePendingValues(AppState& state, int inputMethod)
     for (int i = 0; i < kGeneralCount; ++i) {
         if (i == kCrosshairs)
             continue;
-        if (state.PendingValues[i] != state.WorkingValues[i])
-            section.Entries[i].Value = state.PendingValues[i];
+        if (session.PendingValues[i] != session.WorkingValues[i])
+            section.Entries[i].Value = session.PendingValues[i];
         else if (!global)
             section.Entries[i].Value.clear();
     }
     if (global)
-        section.Entries[kCrosshairs].Value = state.WorkingValues[kCrosshairs];
+        section.Entries[kCrosshairs].Value = session.WorkingValues[kCrosshairs];
     else
         section.Entries[kCrosshairs].Value.clear();
 
     for (int i = kFirstInput; i < kEntryCount; ++i)
-        table[1].Entries[i].Value = state.WorkingValues[i];
+        table[1].Entries[i].Value = session.WorkingValues[i];
     return target;
 }
 

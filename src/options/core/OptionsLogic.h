@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppState.h"
+#include "model/OptionsSession.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,12 +30,12 @@ void StoreFolderList(FolderSlots& folderSlots, const QStringList& items);
 
 // Brings PendingValues[i] to the target's effective value and WorkingValues[i] to the inherited
 // one, so a later Save changes nothing for entry i unless the dialog sets PendingValues[i] anew.
-void SyncPendingWithTarget(AppState& state, int first, int last);
+void SyncPendingWithTarget(const AppState& state, OptionsSession& session, int first, int last);
 
 // Save's storing steps for the collected PendingValues: finds or appends the target section,
 // sets its input method (when inputMethod is 0..2), compares entries 0..29 and stores the global
 // inputs. Answers the target section index, or -1 when a new game section does not fit.
-int StorePendingValues(AppState& state, int inputMethod);
+int StorePendingValues(AppState& state, const OptionsSession& session, int inputMethod);
 
 // Revert: removes the first game section named romName (the last section takes its slot).
 // Answers whether a section was removed.

@@ -1,22 +1,9 @@
 #pragma once
 
-#include "model/AppState.h"
+#include "settings/core/ConfigFormat.h"
 
-#include <optional>
-
+// The configuration file on disk: where it is, reading it at start-up, its backup, replacing it.
 namespace qvx {
-
-// The main window's start-up choices the file made; the window shows them once reading is done.
-struct StartupChoices {
-    std::optional<quint8> gameListPref; // 0 all games, 1 only available: the list filter to select
-    bool languageRead = false;          // the file set Language: the Language menu shows it
-};
-
-struct ConfigParseOutcome {
-    bool markerFound = false; // the file carries "Quorvantix UI®"
-    bool failed = false;      // reading stopped at a failure
-    StartupChoices startup;   // what the lines read before any failure chose
-};
 
 // Path of Config/Quorvantix.ini as it is found (letter case ignored), or the path to create.
 QString ConfigFilePath(const AppState& state);
@@ -28,25 +15,6 @@ QString ConfigBackupPath(const AppState& state);
 // Reads a text file as UTF-8 (Windows-1252 when it is not valid UTF-8) and joins its lines,
 // each followed by CR LF; CR LF, LF and CR all end a line. false when it cannot be read.
 bool ReadTextFileLines(const QString& path, QString& text);
-
-// The value part of a setting line: the second of exactly two "="-parts, trimmed; else empty.
-QString ParseSettingValue(const QString& line);
-
-// What the file format can carry: a value written as "Name = value" reads back as exactly that
-// value (a quoted value is read whole, whatever the quotes hold; line breaks are never carried).
-// The empty value, which means "not set", always can.
-bool ValueCanBeStored(const QString& value);
-// A folder of list 0 (ROMs), 1 (snapshots) or 2 (icons) that its ";...paths=" line can carry:
-// not empty, no "*" (the list separator), no line break, nothing that makes the line read as
-// another launcher key. The writer leaves out any other (FolderEntryCanBeStored, for the dialog,
-// asks the writer and the reader themselves).
-bool FolderCanBeCarried(const QString& folder, int list);
-// A game name that the ";GameTimeLog=" line can carry: not empty, no "*" or "," (the record
-// separators), no line break, nothing that makes the line read as another launcher key.
-bool PlayLogNameCanBeStored(const QString& game);
-
-// Takes the whole file apart into state (settings, sections, folders, play log, preferences).
-ConfigParseOutcome ParseConfigText(AppState& state, const QString& text);
 
 // The extra folder slots of the configuration file into state's RomPaths, SnapPaths and IconPaths,
 // and nothing else: for reading those folders early. Writes nothing.
@@ -62,9 +30,6 @@ StartupChoices LoadConfigFile(AppState& state);
 // Empties the table, folders, play log and preferences, then reads the file again as at start-up;
 // the choices name the list filter and language in force whether the file set them or not.
 StartupChoices ReloadConfigFile(AppState& state);
-
-// The exact text that WriteConfigFile writes.
-QString BuildConfigText(const AppState& state);
 
 // Replaces the configuration file atomically; false (and the old file whole) on any failure,
 // whose kind goes to result. Notes the stamp of what it wrote.

@@ -43,7 +43,7 @@ void SavePreferences(const AppState& state)
     store.endGroup();
 
     store.beginGroup(QStringLiteral("Path"));
-    for (int n = 1; n <= 4; ++n) {
+    for (int n = kFirstUserSlot; n < kFolderSlots; ++n) {
         store.setValue(QString::number(n) + QStringLiteral("ROMS"), state.RomPaths[n]);
         store.setValue(QString::number(n) + QStringLiteral("SNAP"), state.SnapPaths[n]);
         store.setValue(QString::number(n) + QStringLiteral("ICON"), state.IconPaths[n]);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/core/MessageIds.h"
+
 #include <QString>
 
 namespace qvx {

@@ -1,7 +1,7 @@
-// The Folders page of the options dialog: folder browser, folder lists and shader files.
-#include "options/Form2.h"
+#include "options/FoldersPage.h"
 
 #include "options/core/OptionsLogic.h"
+#include "platform/HiddenNameLabel.h"
 #include "platform/IndexedName.h"
 #include "platform/MessageBox.h"
 #include "platform/PlainToolTips.h"
@@ -20,7 +20,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStorageInfo>
-#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -64,11 +63,20 @@ void SetListAlert(QListWidget* list, bool alert)
 
 } // namespace
 
-QWidget* Form2::BuildFoldersPage()
+FoldersPage::FoldersPage(AppState& state, OptionsSession& session, QWidget* parent)
+    : OptionsPage(state, session, parent)
+{
+    setObjectName(QStringLiteral("FoldersPage"));
+    CreateLayout();
+    DescribeControls();
+    ConnectSignals();
+}
+
+void FoldersPage::CreateLayout()
 {
     static const char* const kLabels[5] = {
         "ROMS:", "Snapshots:", "Icons:", "Fragment Shader:", "Vertex Shader:"};
-    auto* page = new QWidget;
+    QWidget* page = this;
     auto* columns = new QHBoxLayout(page);
 
     auto* browser = new QVBoxLayout;
@@ -100,8 +108,8 @@ QWidget* Form2::BuildFoldersPage()
     int row = 0;
     for (int i = 0; i < 5; ++i) {
         // "Label1_" keeps the labels of this group apart from Label10 of the audio page.
-        Label1[i] = new QLabel(QString::fromLatin1(kLabels[i]), page);
-        Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        m_listCaptions[i] = new QLabel(QString::fromLatin1(kLabels[i]), page);
+        m_listCaptions[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
         lstFolders[i] = new QListWidget(page);
         lstFolders[i]->setObjectName(IndexedName("lstFolders", i));
         ShowToolTipsAsPlainText(lstFolders[i]);
@@ -127,7 +135,7 @@ QWidget* Form2::BuildFoldersPage()
         buttons->addWidget(cmdRemovePath[i]);
         if (i < 3)
             buttons->addStretch(1);
-        lists->addWidget(Label1[i], row++, 0, 1, 2);
+        lists->addWidget(m_listCaptions[i], row++, 0, 1, 2);
         lists->addWidget(lstFolders[i], row, 0);
         lists->addLayout(buttons, row++, 1);
         lists->setRowMinimumHeight(row++, 4);
@@ -136,10 +144,85 @@ QWidget* Form2::BuildFoldersPage()
     columns->addLayout(lists, 7);
 
     FillDriveList();
-    return page;
 }
 
-void Form2::FillDriveList()
+void FoldersPage::DescribeControls()
+{
+    // Labels name the list beside them, for screen readers and for access keys in their captions.
+    for (int i = 0; i < 5; ++i)
+        m_listCaptions[i]->setBuddy(lstFolders[i]);
+}
+
+void FoldersPage::ConnectSignals()
+{
+    connect(Drive1, &QComboBox::currentIndexChanged, this, &FoldersPage::Drive1_Change);
+    connect(File1, &QListWidget::itemDoubleClicked, this, &FoldersPage::File1_DblClick);
+    for (int i = 0; i < 5; ++i) {
+        connect(cmdAddPath[i], &QPushButton::clicked, this, [this, i] { cmdAddPath_Click(i); });
+        connect(cmdRemovePath[i], &QPushButton::clicked, this, [this, i] { cmdRemovePath_Click(i); });
+        connect(lstFolders[i], &QListWidget::currentRowChanged, this, [this, i] { lstFolders_Click(i); });
+    }
+}
+
+bool FoldersPage::Fill()
+{
+    FillFolderLists();
+    FillShaderList(3, "FragmentShader");
+    FillShaderList(4, "VertexShader");
+    return true;
+}
+
+void FoldersPage::Collect(ControlValueSet& values) const
+{
+    const auto shader = [this](int i) {
+        if (lstFolders[i]->count() == 0)
+            return QString();
+        return QLatin1Char('"') + lstFolders[i]->item(0)->text() + QLatin1Char('"');
+    };
+    SetValue(values, "FragmentShader", shader(3));
+    SetValue(values, "VertexShader", shader(4));
+}
+
+void FoldersPage::ApplyCaptions()
+{
+    const quint8 lang = m_state.Language;
+    m_listCaptions[1]->setText(LocalText(lang, msg::SnapshotsFolders));
+    m_listCaptions[2]->setText(LocalText(lang, msg::IconsFolders));
+    // Names for screen readers in the dialog's language, each one distinct.
+    for (int i = 0; i < 5; ++i) {
+        // The list's own caption, without its colon, names the list and what its buttons act on.
+        const QString kind = m_listCaptions[i]->text().remove(QLatin1Char(':')).trimmed();
+        lstFolders[i]->setAccessibleName(kind);
+        cmdAddPath[i]->setAccessibleName(
+            LocalText(lang, i < 3 ? msg::AddFolderName : msg::ChooseFileName).arg(kind));
+        cmdRemovePath[i]->setAccessibleName(
+            LocalText(lang, i < 3 ? msg::RemoveFolderName : msg::RemoveFileName).arg(kind));
+    }
+    SetHiddenNameLabel(Drive1, LocalText(lang, msg::DriveName));
+    Dir1->setAccessibleName(LocalText(lang, msg::FolderTreeName));
+    File1->setAccessibleName(LocalText(lang, msg::FilesName));
+}
+
+QList<QWidget*> FoldersPage::TabChain() const
+{
+    QList<QWidget*> chain{Drive1, Dir1, File1};
+    for (int i = 0; i < 5; ++i)
+        chain << lstFolders[i] << cmdAddPath[i] << cmdRemovePath[i];
+    return chain;
+}
+
+void FoldersPage::ShowGameLayout()
+{
+    // A game has no folders of its own: only its shader files are listed.
+    for (int i = 0; i < 3; ++i) {
+        m_listCaptions[i]->hide();
+        lstFolders[i]->hide();
+        cmdAddPath[i]->hide();
+        cmdRemovePath[i]->hide();
+    }
+}
+
+void FoldersPage::FillDriveList()
 {
     QStringList roots;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
@@ -160,7 +243,7 @@ void Form2::FillDriveList()
     ShowFolderInTree(drive < 0 ? root : start);
 }
 
-void Form2::ShowFolderInTree(const QString& path)
+void FoldersPage::ShowFolderInTree(const QString& path)
 {
     const QModelIndex index = m_dirModel->index(path);
     if (!index.isValid())
@@ -169,7 +252,7 @@ void Form2::ShowFolderInTree(const QString& path)
     Dir1->scrollTo(index);
 }
 
-QString Form2::CurrentDirPath() const
+QString FoldersPage::CurrentDirPath() const
 {
     const QModelIndex current = Dir1->currentIndex();
     if (current.isValid())
@@ -177,7 +260,7 @@ QString Form2::CurrentDirPath() const
     return m_dirModel->rootPath();
 }
 
-void Form2::Drive1_Change()
+void FoldersPage::Drive1_Change()
 {
     const QString root = Drive1->currentText();
     m_dirModel->setRootPath(root);
@@ -187,7 +270,7 @@ void Form2::Drive1_Change()
     ShowFolderInTree(DriveOfPath(Drive1, start) == Drive1->currentIndex() ? start : root);
 }
 
-void Form2::FillFolderLists()
+void FoldersPage::FillFolderLists()
 {
     const FolderSlots* folderSlots[3] = {&m_state.RomPaths, &m_state.SnapPaths, &m_state.IconPaths};
     for (int list = 0; list < 3; ++list) {
@@ -204,7 +287,7 @@ void Form2::FillFolderLists()
     }
 }
 
-void Form2::FillShaderList(int index, const char* name)
+void FoldersPage::FillShaderList(int index, const char* name)
 {
     const QString value = EffectiveValue(name);
     MarkShown(name);
@@ -216,7 +299,7 @@ void Form2::FillShaderList(int index, const char* name)
     cmdRemovePath[index]->setEnabled(true);
 }
 
-void Form2::StoreFolderLists()
+void FoldersPage::StoreFolderLists()
 {
     FolderSlots* folderSlots[3] = {&m_state.RomPaths, &m_state.SnapPaths, &m_state.IconPaths};
     for (int list = 0; list < 3; ++list) {
@@ -227,7 +310,7 @@ void Form2::StoreFolderLists()
     }
 }
 
-void Form2::cmdAddPath_Click(int index)
+void FoldersPage::cmdAddPath_Click(int index)
 {
     if (index >= 3) {
         AddShaderFile(index);
@@ -237,8 +320,9 @@ void Form2::cmdAddPath_Click(int index)
     const QString folder = CurrentDirPath();
     if (!FolderEntryCanBeStored(folder, index)) {
         // Stored, it would come back as other folders or break the file at the next start.
-        MessageBox::show(this, QStringLiteral("Error"), LocalText(m_state.Language, 215),
-                         QMessageBox::Critical, QMessageBox::Ok);
+        MessageBox::show(window(), QStringLiteral("Error"),
+                         LocalText(m_state.Language, msg::FolderCannotBeSaved), QMessageBox::Critical,
+                         QMessageBox::Ok);
         return;
     }
     list->addItem(folder);
@@ -249,7 +333,7 @@ void Form2::cmdAddPath_Click(int index)
     list->setFocus();
 }
 
-void Form2::AddShaderFile(int index)
+void FoldersPage::AddShaderFile(int index)
 {
     m_file1Folder = CurrentDirPath();
     File1->clear();
@@ -258,8 +342,8 @@ void Form2::AddShaderFile(int index)
         QDir(m_file1Folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
     File1->addItems(files);
     if (files.isEmpty()) {
-        MessageBox::show(this, QStringLiteral("Oops!"), LocalText(m_state.Language, 8), QMessageBox::Warning,
-                         QMessageBox::Ok);
+        MessageBox::show(window(), QStringLiteral("Oops!"), LocalText(m_state.Language, msg::FolderEmpty),
+                         QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
     ShaderTarget = static_cast<quint8>(index);
@@ -267,14 +351,14 @@ void Form2::AddShaderFile(int index)
     cmdAddPath[index]->setEnabled(false);
     SetListAlert(lstFolders[index], true);
     lstFolders[index]->clear();
-    lstFolders[index]->addItem(LocalText(m_state.Language, 7));
+    lstFolders[index]->addItem(LocalText(m_state.Language, msg::SelectShaderFile));
     EnableDialogControls(false);
     File1->show();
     File1->setCurrentRow(0);
     File1->setFocus();
 }
 
-void Form2::File1_DblClick()
+void FoldersPage::File1_DblClick()
 {
     const QListWidgetItem* picked = File1->currentItem();
     if (!picked)
@@ -292,8 +376,9 @@ void Form2::File1_DblClick()
         // The pick ends with the list empty, as before it began.
         cmdAddPath[ShaderTarget]->setEnabled(true);
         cmdRemovePath[ShaderTarget]->setEnabled(false);
-        MessageBox::show(this, QStringLiteral("Error"), LocalText(m_state.Language, 216),
-                         QMessageBox::Critical, QMessageBox::Ok);
+        MessageBox::show(window(), QStringLiteral("Error"),
+                         LocalText(m_state.Language, msg::FileCannotBeSaved), QMessageBox::Critical,
+                         QMessageBox::Ok);
         cmdAddPath[ShaderTarget]->setFocus();
         return;
     }
@@ -301,7 +386,7 @@ void Form2::File1_DblClick()
     list->setFocus();
 }
 
-bool Form2::eventFilter(QObject* watched, QEvent* event)
+bool FoldersPage::eventFilter(QObject* watched, QEvent* event)
 {
     // Enter picks the selected file, so picking works from the keyboard as well.
     if (watched == File1 && event->type() == QEvent::KeyPress) {
@@ -311,16 +396,16 @@ bool Form2::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return OptionsPage::eventFilter(watched, event);
 }
 
-void Form2::cmdRemovePath_Click(int index)
+void FoldersPage::cmdRemovePath_Click(int index)
 {
     QListWidget* list = lstFolders[index];
     const int selected = list->currentRow();
     if (selected < 0 || !list->item(selected)->isSelected()) {
-        MessageBox::show(this, QStringLiteral("Error"), LocalText(m_state.Language, 9), QMessageBox::Critical,
-                         QMessageBox::Ok);
+        MessageBox::show(window(), QStringLiteral("Error"), LocalText(m_state.Language, msg::SelectListItem),
+                         QMessageBox::Critical, QMessageBox::Ok);
         list->setFocus();
         return;
     }
@@ -335,20 +420,19 @@ void Form2::cmdRemovePath_Click(int index)
     list->setFocus();
 }
 
-void Form2::lstFolders_Click(int index)
+void FoldersPage::lstFolders_Click(int index)
 {
     const QListWidgetItem* item = lstFolders[index]->currentItem();
     lstFolders[index]->setToolTip(item ? item->text() : QString());
 }
 
-void Form2::EnableDialogControls(bool enable)
+void FoldersPage::EnableDialogControls(bool enable)
 {
     Dir1->setVisible(enable);
     Drive1->setVisible(enable);
-    cmdSave->setEnabled(enable);
-    btnCancel->setEnabled(enable);
+    // The dialog's own buttons: Save, Exit and the page buttons.
+    emit filePicking(!enable);
     for (int i = 0; i < 5; ++i) {
-        optOPT[i]->setEnabled(enable);
         if (!enable) {
             SavedAddEnabled[i] = cmdAddPath[i]->isEnabled();
             SavedRemoveEnabled[i] = cmdRemovePath[i]->isEnabled();
@@ -360,7 +444,7 @@ void Form2::EnableDialogControls(bool enable)
         }
         if (i != ShaderTarget) {
             lstFolders[i]->setEnabled(enable);
-            Label1[i]->setEnabled(enable);
+            m_listCaptions[i]->setEnabled(enable);
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "input/frmFF.h"
+#include "input/AdvancedOptionsDialog.h"
 
 #include "settings/core/SettingsOps.h"
 
@@ -30,7 +30,7 @@ struct SliderDesign {
 };
 
 // barraD(0..10): caption, setting, range and starting value.
-constexpr std::array<SliderDesign, frmFF::kSliderCount> kSliders{{
+constexpr std::array<SliderDesign, AdvancedOptionsDialog::kSliderCount> kSliders{{
     {"Constant force:", "DirectInputConstForceMax", 0, 200, 100},
     {"Self centering:", "DirectInputSelfCenterMax", 0, 200, 100},
     {"Friction:", "DirectInputFrictionMax", 0, 200, 100},
@@ -140,17 +140,19 @@ int ValueAsInteger(const QString& text, int fallback)
 
 } // namespace
 
-frmFF::frmFF(AppState& state, QWidget* owner) : QDialog(owner), m_state(state)
+AdvancedOptionsDialog::AdvancedOptionsDialog(AppState& state, OptionsSession& session, quint8 inputMethod,
+                                             QWidget* owner)
+    : QDialog(owner), m_state(state), m_session(session)
 {
     setObjectName(QStringLiteral("frmFF"));
     setModal(true);
-    m_method = state.AdvOptsInputMethod <= 2 ? state.AdvOptsInputMethod : 0;
+    m_method = inputMethod <= 2 ? inputMethod : 0;
     CreateLayout();
     Form_Load();
     ConnectSignals();
 }
 
-QWidget* frmFF::CreateSliderBlock(int index, QWidget* parent)
+QWidget* AdvancedOptionsDialog::CreateSliderBlock(int index, QWidget* parent)
 {
     const SliderDesign& slider = kSliders[index];
     auto* block = new QWidget(parent);
@@ -199,7 +201,7 @@ QWidget* frmFF::CreateSliderBlock(int index, QWidget* parent)
     return block;
 }
 
-void frmFF::CreateLayout()
+void AdvancedOptionsDialog::CreateLayout()
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(10, 10, 10, 10);
@@ -307,32 +309,32 @@ void frmFF::CreateLayout()
     outer->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void frmFF::Form_Load()
+void AdvancedOptionsDialog::Form_Load()
 {
     frame[m_method]->setVisible(true);
     const int ff = m_method != 0 ? 1 : 0;
     const qint16 ffIndex = FindSettingIndex(m_state, QString::fromLatin1(kForceFeedback));
     if (ffIndex >= 0)
-        chkFF[ff]->setChecked(ValueAsInteger(GetEffectiveValue(m_state, quint8(ffIndex)), 0) == 1);
+        chkFF[ff]->setChecked(ValueAsInteger(GetEffectiveValue(m_state, m_session, quint8(ffIndex)), 0) == 1);
     for (int i : ForceSliders(m_method))
         LoadSlider(i);
     for (int i : kKeyMouseSliders)
         LoadSlider(i);
 }
 
-void frmFF::LoadSlider(int index)
+void AdvancedOptionsDialog::LoadSlider(int index)
 {
     const SliderDesign& slider = kSliders[index];
     const qint16 setting = FindSettingIndex(m_state, QString::fromLatin1(slider.Setting));
     if (setting < 0)
         return;
     // A hand-edited value outside the range or not a number is shown at the nearest end; nothing is stored.
-    const int value = ValueAsInteger(GetEffectiveValue(m_state, quint8(setting)), slider.Minimum);
+    const int value = ValueAsInteger(GetEffectiveValue(m_state, m_session, quint8(setting)), slider.Minimum);
     barraD[index]->setValue(qBound(slider.Minimum, value, slider.Maximum));
     barraD_Change(index);
 }
 
-void frmFF::ConnectSignals()
+void AdvancedOptionsDialog::ConnectSignals()
 {
     for (int i = 0; i < 3; ++i) {
         connect(optADV[i], &QToolButton::toggled, this, [this, i](bool on) {
@@ -342,37 +344,37 @@ void frmFF::ConnectSignals()
     }
     for (int i = 0; i < kSliderCount; ++i)
         connect(barraD[i], &QSlider::valueChanged, this, [this, i](int) { barraD_Change(i); });
-    connect(cmdSave, &QPushButton::clicked, this, &frmFF::cmdSave_Click);
-    connect(btnCancel, &QPushButton::clicked, this, &frmFF::btnCancel_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &AdvancedOptionsDialog::cmdSave_Click);
+    connect(btnCancel, &QPushButton::clicked, this, &AdvancedOptionsDialog::btnCancel_Click);
 }
 
-void frmFF::optADV_Click(int index)
+void AdvancedOptionsDialog::optADV_Click(int index)
 {
     for (QFrame* panel : frame)
         panel->setVisible(false);
     frame[index == 0 ? m_method : index + 1]->setVisible(true);
 }
 
-void frmFF::barraD_Change(int index)
+void AdvancedOptionsDialog::barraD_Change(int index)
 {
     const QString number = QString::number(barraD[index]->value());
     // Sensitivity and decay speed are plain numbers, the others percentages.
     lblValue[index]->setText(index <= 8 ? number + QStringLiteral(" %") : number);
 }
 
-void frmFF::StorePending(const char* name, const QString& value)
+void AdvancedOptionsDialog::StorePending(const char* name, const QString& value)
 {
     const qint16 index = FindSettingIndex(m_state, QString::fromLatin1(name));
     if (index >= 0 && index < kGeneralCount)
-        m_state.PendingValues[index] = value;
+        m_session.PendingValues[index] = value;
 }
 
-void frmFF::StoreSlider(int index)
+void AdvancedOptionsDialog::StoreSlider(int index)
 {
     StorePending(kSliders[index].Setting, QString::number(barraD[index]->value()));
 }
 
-void frmFF::cmdSave_Click()
+void AdvancedOptionsDialog::cmdSave_Click()
 {
     const int ff = m_method != 0 ? 1 : 0;
     StorePending(kForceFeedback, chkFF[ff]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -383,7 +385,7 @@ void frmFF::cmdSave_Click()
     accept();
 }
 
-void frmFF::btnCancel_Click()
+void AdvancedOptionsDialog::btnCancel_Click()
 {
     reject();
 }

@@ -1,17 +1,18 @@
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "app/core/CommandLine.h"
 
-#include "app/Form3.h"
+#include "app/AboutDialog.h"
 #include "app/core/GameCatalogue.h"
 #include "app/core/MainWindowOps.h"
 #include "app/core/TitleOrder.h"
+#include "launch/GamingWindow.h"
 #include "launch/core/LaunchCommand.h"
 #include "launch/core/RunJournal.h"
-#include "launch/frmGaming.h"
-#include "options/Form2.h"
+#include "options/OptionsDialog.h"
 #include "platform/ElidedLabel.h"
 #include "platform/MessageBox.h"
 #include "platform/PlainToolTips.h"
+#include "platform/WindowLook.h"
 #include "platform/WindowPlacement.h"
 #include "platform/core/RegularFile.h"
 #include "settings/core/ConfigFile.h"
@@ -28,7 +29,6 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -58,15 +58,6 @@ constexpr int kSnapshotWidth = 384;
 constexpr int kSnapshotHeight = 288;
 constexpr int kIconBox = 64;
 
-QFont InterfaceFont()
-{
-    if (QFontDatabase::families().contains(QStringLiteral("Verdana")))
-        return QFont(QStringLiteral("Verdana"), 9);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
-}
-
 // PNG is built into Qt: without format detection no image plugin is loaded to ask about it.
 QImage ReadBuiltInPng(const QString& path)
 {
@@ -83,13 +74,13 @@ template <typename T> T* Named(T* object, const char* name)
 
 } // namespace
 
-Form1::Form1(AppState& state)
+MainWindow::MainWindow(AppState& state)
     : QMainWindow(nullptr), m_state(state), m_snapListings(kSnapshotSuffix), m_iconListings(kIconSuffix)
 {
     // Large folders take longer to read than the window takes to build: both at once.
     if (!state.ProgramFolder.isEmpty())
-        m_earlyListings = std::async(std::launch::async | std::launch::deferred, &Form1::ReadEarlyListings,
-                                     state.ProgramFolder);
+        m_earlyListings = std::async(std::launch::async | std::launch::deferred,
+                                     &MainWindow::ReadEarlyListings, state.ProgramFolder);
     InitAppResources();
     EndProgram = [] { QCoreApplication::exit(0); };
     ReportStartFailure = [](const QString& line) {
@@ -104,13 +95,14 @@ Form1::Form1(AppState& state)
     CreateMenus();
     DescribeControls();
     ConnectSignals();
-    InstallKeyPreview();
+    // The window sees key presses before its controls.
+    InstallKeyPreview(*this, *this);
     resize(780, 540);
     // Where the user left the window last time, when the store knows it.
     restoreGeometry(LoadWindowGeometry());
 }
 
-void Form1::CreateLayout()
+void MainWindow::CreateLayout()
 {
     auto* central = Named(new QWidget(this), "centralWidget");
     setCentralWidget(central);
@@ -137,16 +129,16 @@ void Form1::CreateLayout()
     lstGames->setMinimumWidth(300);
     lstGames->setUniformItemSizes(true);
     left->addWidget(lstGames, 1);
-    Label1 = Named(new QLabel(QStringLiteral(" "), central), "Label1");
-    Label1->setFrameShape(QFrame::StyledPanel);
-    Label1->setFrameShadow(QFrame::Sunken);
-    Label1->setMinimumHeight(24);
-    auto* strip = new QHBoxLayout(Label1);
+    m_countStrip = Named(new QLabel(QStringLiteral(" "), central), "Label1");
+    m_countStrip->setFrameShape(QFrame::StyledPanel);
+    m_countStrip->setFrameShadow(QFrame::Sunken);
+    m_countStrip->setMinimumHeight(24);
+    auto* strip = new QHBoxLayout(m_countStrip);
     strip->setContentsMargins(4, 2, 4, 2);
-    lblInfo = Named(new QLabel(QStringLiteral(" 40 games listed"), Label1), "lblInfo");
+    lblInfo = Named(new QLabel(QStringLiteral(" 40 games listed"), m_countStrip), "lblInfo");
     lblInfo->setTextFormat(Qt::PlainText);
     strip->addWidget(lblInfo);
-    left->addWidget(Label1);
+    left->addWidget(m_countStrip);
     outer->addLayout(left, 1);
 
     // Right: details panel and the two commands.
@@ -215,7 +207,7 @@ void Form1::CreateLayout()
     imgIcon->setPixmap(windowIconPixmap());
 }
 
-void Form1::DescribeControls()
+void MainWindow::DescribeControls()
 {
     // Reading order: filter, list, then the two commands under the details.
     setTabOrder(optGames[0], optGames[1]);
@@ -227,7 +219,7 @@ void Form1::DescribeControls()
     setTabOrder(cmdConfGame, cmdPlay);
 }
 
-void Form1::CreateMenus()
+void MainWindow::CreateMenus()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("menuBar"));
@@ -274,7 +266,7 @@ void Form1::CreateMenus()
     addAction(quit);
 }
 
-void Form1::ConnectSignals()
+void MainWindow::ConnectSignals()
 {
     for (int i = 0; i < 2; ++i)
         connect(optGames[i], &QRadioButton::toggled, this, [this, i](bool on) {
@@ -290,41 +282,27 @@ void Form1::ConnectSignals()
         if (on)
             optFavourites_Click();
     });
-    connect(tbxSearch, &QLineEdit::textChanged, this, &Form1::tbxSearch_Change);
-    connect(cmbSort, &QComboBox::activated, this, &Form1::cmbSort_Click);
+    connect(tbxSearch, &QLineEdit::textChanged, this, &MainWindow::tbxSearch_Change);
+    connect(cmbSort, &QComboBox::activated, this, &MainWindow::cmbSort_Click);
     // The list's context menu holds the favourite command; its key works anywhere in the window.
     lstGames->setContextMenuPolicy(Qt::ActionsContextMenu);
     lstGames->addAction(mFavourite);
-    connect(mFavourite, &QAction::triggered, this, &Form1::ToggleFavourite);
-    connect(mFind, &QAction::triggered, this, &Form1::FocusSearch);
-    connect(lstGames, &QListWidget::currentRowChanged, this, &Form1::lstGames_Click);
-    connect(lstGames, &QListWidget::itemDoubleClicked, this, &Form1::lstGames_DblClick);
-    connect(cmdPlay, &QPushButton::clicked, this, &Form1::cmdPlay_Click);
-    connect(cmdConfGame, &QPushButton::clicked, this, &Form1::cmdConfGame_Click);
+    connect(mFavourite, &QAction::triggered, this, &MainWindow::ToggleFavourite);
+    connect(mFind, &QAction::triggered, this, &MainWindow::FocusSearch);
+    connect(lstGames, &QListWidget::currentRowChanged, this, &MainWindow::lstGames_Click);
+    connect(lstGames, &QListWidget::itemDoubleClicked, this, &MainWindow::lstGames_DblClick);
+    connect(cmdPlay, &QPushButton::clicked, this, &MainWindow::cmdPlay_Click);
+    connect(cmdConfGame, &QPushButton::clicked, this, &MainWindow::cmdConfGame_Click);
     for (int i = 0; i < 3; ++i)
         connect(mLang[i], &QAction::triggered, this, [this, i] { mLang_Click(i); });
-    connect(mExit, &QAction::triggered, this, &Form1::mExit_Click);
-    connect(mConfig, &QAction::triggered, this, &Form1::mConfig_Click);
-    connect(mClearNVRAM, &QAction::triggered, this, &Form1::mClearNVRAM_Click);
-    connect(mHomepage, &QAction::triggered, this, &Form1::mHomepage_Click);
-    connect(mAbout, &QAction::triggered, this, &Form1::mAbout_Click);
+    connect(mExit, &QAction::triggered, this, &MainWindow::mExit_Click);
+    connect(mConfig, &QAction::triggered, this, &MainWindow::mConfig_Click);
+    connect(mClearNVRAM, &QAction::triggered, this, &MainWindow::mClearNVRAM_Click);
+    connect(mHomepage, &QAction::triggered, this, &MainWindow::mHomepage_Click);
+    connect(mAbout, &QAction::triggered, this, &MainWindow::mAbout_Click);
 }
 
-void Form1::InstallKeyPreview()
-{
-    // The window sees key presses before its controls; menus keep their own keys.
-    installEventFilter(this);
-    for (QWidget* child : findChildren<QWidget*>()) {
-        bool inMenu = false;
-        for (QWidget* w = child; w && w != this; w = w->parentWidget())
-            if (qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w))
-                inMenu = true;
-        if (!inMenu)
-            child->installEventFilter(this);
-    }
-}
-
-bool Form1::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_snapshotRoom && event->type() == QEvent::Resize)
         FitSnapshot();
@@ -333,7 +311,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool Form1::Form_KeyPress(QObject* watched, int key)
+bool MainWindow::Form_KeyPress(QObject* watched, int key)
 {
     if (key == Qt::Key_Escape) {
         // Esc in a search field that holds text clears the search; otherwise it ends the program.
@@ -361,7 +339,7 @@ bool Form1::Form_KeyPress(QObject* watched, int key)
     return true;
 }
 
-void Form1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (!m_ended) {
         SavePreferences(m_state);
@@ -371,29 +349,21 @@ void Form1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void Form1::endProgram()
+void MainWindow::endProgram()
 {
     m_ended = true;
     if (EndProgram)
         EndProgram();
 }
 
-QPixmap Form1::windowIconPixmap() const
+QPixmap MainWindow::windowIconPixmap() const
 {
     return windowIcon().pixmap(48, 48);
 }
 
-void Form1::Form_Load()
+void MainWindow::Form_Load()
 {
-    m_state.GameList.clear();
-    m_state.GameTableStarted = false;
-    m_state.EmulatorVersion.clear();
-    m_state.Settings.Reset();
-    m_state.RomPaths[0] = m_state.Path(QStringLiteral("roms"));
-    m_state.SnapPaths[0] = m_state.Path(QStringLiteral("snaps"));
-    m_state.IconPaths[0] = m_state.Path(QStringLiteral("icons"));
-    LoadBuiltInDefaults(m_state);
-    FillResolutionTable(m_state);
+    PrepareStartupState(m_state, m_state.ProgramFolder);
     CreateFolders(m_state);
     LoadConfiguration();
     if (m_ended)
@@ -401,20 +371,20 @@ void Form1::Form_Load()
     ApplyCaptions();
 }
 
-void Form1::LoadConfiguration()
+void MainWindow::LoadConfiguration()
 {
     ShowStartupChoices(LoadConfigFile(m_state));
     LoadLibraryChoices();
     // Runs cut short by a crash or a power loss are recorded now, with what the file said before,
     // and reach the configuration file as any recorded run does.
     if (RecoverUnfinishedRuns(m_state) > 0 && StorePlayLogInConfigFile(m_state) != FileWrite::Written)
-        MessageBox::show(this, LocalText(m_state.Language, 2),
-                         LocalText(m_state.Language, 203).arg(ConfigFilePath(m_state)), QMessageBox::Critical,
-                         QMessageBox::Ok);
+        MessageBox::show(this, LocalText(m_state.Language, msg::ErrorTitle),
+                         LocalText(m_state.Language, msg::PlayTimeNotWritten).arg(ConfigFilePath(m_state)),
+                         QMessageBox::Critical, QMessageBox::Ok);
     LoadGameCatalogue();
 }
 
-void Form1::ShowStartupChoices(const StartupChoices& choices)
+void MainWindow::ShowStartupChoices(const StartupChoices& choices)
 {
     if (choices.gameListPref) {
         // Showing the stored filter is not the user's choice: the list is filled once, later.
@@ -426,14 +396,14 @@ void Form1::ShowStartupChoices(const StartupChoices& choices)
         checkLanguageEntry(LanguageMenuEntry(m_state.Language));
 }
 
-Form1::EarlyListings Form1::ReadEarlyListings(const QString& programFolder)
+MainWindow::EarlyListings MainWindow::ReadEarlyListings(const QString& programFolder)
 {
     // Only reads: the folder slots as the configuration file holds them now, on a state of its own.
     AppState probe;
     probe.ProgramFolder = programFolder;
-    probe.RomPaths[0] = probe.Path(QStringLiteral("roms"));
-    probe.SnapPaths[0] = probe.Path(QStringLiteral("snaps"));
-    probe.IconPaths[0] = probe.Path(QStringLiteral("icons"));
+    probe.RomPaths[kOwnFolderSlot] = probe.Path(QStringLiteral("roms"));
+    probe.SnapPaths[kOwnFolderSlot] = probe.Path(QStringLiteral("snaps"));
+    probe.IconPaths[kOwnFolderSlot] = probe.Path(QStringLiteral("icons"));
     ReadFolderSlots(probe);
     EarlyListings early{FolderListingCache(kRomSuffix), FolderListingCache(kSnapshotSuffix),
                         FolderListingCache(kIconSuffix)};
@@ -444,19 +414,18 @@ Form1::EarlyListings Form1::ReadEarlyListings(const QString& programFolder)
     return early;
 }
 
-void Form1::ReloadConfigurationIfWanted()
+void MainWindow::ReloadConfigurationIfWanted(const OptionsDialog& dialog)
 {
     // The options dialog found the file changed by another program and the user chose to read it.
-    if (!m_state.ConfigReloadWanted)
+    if (!dialog.configReloadWanted())
         return;
-    m_state.ConfigReloadWanted = false;
     ShowStartupChoices(ReloadConfigFile(m_state));
     ScanRomFolders(m_state);
     FillGameList();
     ApplyCaptions();
 }
 
-void Form1::LoadGameCatalogue()
+void MainWindow::LoadGameCatalogue()
 {
     CatalogueResult result;
     {
@@ -486,12 +455,13 @@ void Form1::LoadGameCatalogue()
             ScanRomFolders(m_state, romListings);
     }
     if (result.outcome != CatalogueOutcome::Read) {
-        const int message = result.outcome == CatalogueOutcome::EmulatorMissing ? 3 : 18;
+        const int message = result.outcome == CatalogueOutcome::EmulatorMissing ? msg::EmulatorMissing
+                                                                                : msg::EmulatorNotWorking;
         m_startFailure = StartFailureText(result.outcome, m_state.ProgramFolder);
         if (ReportStartFailure)
             ReportStartFailure(m_startFailure);
-        MessageBox::show(this, LocalText(m_state.Language, 2), LocalText(m_state.Language, message),
-                         QMessageBox::Critical, QMessageBox::Ok);
+        MessageBox::show(this, LocalText(m_state.Language, msg::ErrorTitle),
+                         LocalText(m_state.Language, message), QMessageBox::Critical, QMessageBox::Ok);
         endProgram();
         return;
     }
@@ -502,11 +472,11 @@ void Form1::LoadGameCatalogue()
     WatchFolders();
 }
 
-void Form1::FillGameList()
+void MainWindow::FillGameList()
 {
     imgIcon->setPixmap(windowIconPixmap());
     imgGames->setPixmap(imgDefault->pixmap());
-    lblGameTitle->setTitle(LocalText(m_state.Language, 1));
+    lblGameTitle->setTitle(LocalText(m_state.Language, msg::NoGamesAvailable));
     lblTP->clear();
     lblLastPlayed->clear();
 
@@ -542,48 +512,48 @@ void Form1::FillGameList()
     cmdConfGame->setEnabled(true);
 }
 
-void Form1::ApplyCaptions()
+void MainWindow::ApplyCaptions()
 {
     const quint8 lang = m_state.Language;
     m_qtTranslation.use(lang);
     setWindowTitle(MainWindowTitle(m_state));
     // Names for screen readers where a control shows no text of its own. The statistics label keeps
     // its text as its name, so the count and time are read; what it is goes to its description.
-    lstGames->setAccessibleName(LocalText(lang, 245));
-    imgGames->setAccessibleName(LocalText(lang, 246));
-    imgIcon->setAccessibleName(LocalText(lang, 247));
-    lblTP->setAccessibleDescription(LocalText(lang, 248));
-    mFile->setTitle(LocalText(lang, 100));
-    mLanguage->setTitle(LocalText(lang, 101));
-    mLang[0]->setText(LocalText(lang, 102));
-    mLang[1]->setText(LocalText(lang, 164));
-    mLang[2]->setText(LocalText(lang, 103));
-    mUIcolor->setTitle(LocalText(lang, 104));
-    mBlack->setText(LocalText(lang, 105));
-    mWhite->setText(LocalText(lang, 106));
-    mWindows->setText(LocalText(lang, 107));
-    mExit->setText(LocalText(lang, 108));
-    mTools->setTitle(LocalText(lang, 109));
-    mConfig->setText(LocalText(lang, 110));
-    mClearNVRAM->setText(LocalText(lang, 111));
-    mHelp->setTitle(LocalText(lang, 112));
-    mHomepage->setText(LocalText(lang, 113));
-    mAbout->setText(LocalText(lang, 114));
-    cmdPlay->setText(LocalText(lang, 115));
-    optGames[0]->setText(LocalText(lang, 116));
-    optGames[1]->setText(LocalText(lang, 117));
-    cmdConfGame->setText(LocalText(lang, 118));
-    optFavourites->setText(LocalText(lang, 266));
-    tbxSearch->setPlaceholderText(LocalText(lang, 265));
-    tbxSearch->setAccessibleName(LocalText(lang, 265));
+    lstGames->setAccessibleName(LocalText(lang, msg::GamesListName));
+    imgGames->setAccessibleName(LocalText(lang, msg::SnapshotName));
+    imgIcon->setAccessibleName(LocalText(lang, msg::IconName));
+    lblTP->setAccessibleDescription(LocalText(lang, msg::PlayStatsName));
+    mFile->setTitle(LocalText(lang, msg::MenuFile));
+    mLanguage->setTitle(LocalText(lang, msg::MenuLanguage));
+    mLang[0]->setText(LocalText(lang, msg::MenuEnglish));
+    mLang[1]->setText(LocalText(lang, msg::MenuPortuguese));
+    mLang[2]->setText(LocalText(lang, msg::MenuSpanish));
+    mUIcolor->setTitle(LocalText(lang, msg::MenuUiColor));
+    mBlack->setText(LocalText(lang, msg::MenuBlack));
+    mWhite->setText(LocalText(lang, msg::MenuWhite));
+    mWindows->setText(LocalText(lang, msg::MenuWindows));
+    mExit->setText(LocalText(lang, msg::MenuExit));
+    mTools->setTitle(LocalText(lang, msg::MenuTools));
+    mConfig->setText(LocalText(lang, msg::MenuOptions));
+    mClearNVRAM->setText(LocalText(lang, msg::MenuClearNvram));
+    mHelp->setTitle(LocalText(lang, msg::MenuHelp));
+    mHomepage->setText(LocalText(lang, msg::MenuHomepage));
+    mAbout->setText(LocalText(lang, msg::MenuAbout));
+    cmdPlay->setText(LocalText(lang, msg::PlayButton));
+    optGames[0]->setText(LocalText(lang, msg::AllGames));
+    optGames[1]->setText(LocalText(lang, msg::OnlyAvailable));
+    cmdConfGame->setText(LocalText(lang, msg::ConfigureSelected));
+    optFavourites->setText(LocalText(lang, msg::Favourites));
+    tbxSearch->setPlaceholderText(LocalText(lang, msg::SearchTitles));
+    tbxSearch->setAccessibleName(LocalText(lang, msg::SearchTitles));
     for (int i = 0; i < cmbSort->count(); ++i)
-        cmbSort->setItemText(i, LocalText(lang, 269 + i));
-    cmbSort->setAccessibleName(LocalText(lang, 277));
+        cmbSort->setItemText(i, LocalText(lang, msg::SortByTitle + i));
+    cmbSort->setAccessibleName(LocalText(lang, msg::SortOrder));
     FillGameList();
     lstGames->setFocus();
 }
 
-int Form1::selectedGame() const
+int MainWindow::selectedGame() const
 {
     const QListWidgetItem* item = lstGames->currentItem();
     if (!item)
@@ -593,14 +563,14 @@ int Form1::selectedGame() const
     return ok && game >= 0 && game < m_state.GameList.size() ? game : -1;
 }
 
-void Form1::optGames_Click(int index)
+void MainWindow::optGames_Click(int index)
 {
     m_state.GameListPref = static_cast<quint8>(index);
     FillGameList();
     lstGames->setFocus();
 }
 
-void Form1::lstGames_Click()
+void MainWindow::lstGames_Click()
 {
     const int game = selectedGame();
     if (game < 0)
@@ -613,14 +583,14 @@ void Form1::lstGames_Click()
     describeFavouriteCommand();
 }
 
-void Form1::lstGames_DblClick()
+void MainWindow::lstGames_DblClick()
 {
     const int game = selectedGame();
     if (game >= 0 && m_state.GameList[game].Available)
         cmdPlay_Click();
 }
 
-void Form1::FitSnapshot()
+void MainWindow::FitSnapshot()
 {
     const QSize room = m_snapshotRoom->size();
     const QSize box = QSize(kSnapshotWidth, kSnapshotHeight).scaled(room, Qt::KeepAspectRatio);
@@ -633,7 +603,7 @@ void Form1::FitSnapshot()
         ShowSnapshot(game);
 }
 
-void Form1::ShowSnapshot(int game)
+void MainWindow::ShowSnapshot(int game)
 {
     m_snapListings.dropChanged();
     const QString path = FindGameFile(m_state.Folders(m_state.SnapPaths), m_state.GameList[game].RomName,
@@ -659,7 +629,7 @@ void Form1::ShowSnapshot(int game)
     imgGames->setPixmap(m_snapshot.isNull() ? imgDefault->pixmap() : m_snapshot);
 }
 
-void Form1::ShowGameIcon(int game)
+void MainWindow::ShowGameIcon(int game)
 {
     m_iconListings.dropChanged();
     const QString path = FindGameFile(m_state.Folders(m_state.IconPaths), m_state.GameList[game].RomName,
@@ -677,13 +647,13 @@ void Form1::ShowGameIcon(int game)
     imgIcon->setPixmap(QPixmap::fromImage(picture));
 }
 
-void Form1::refreshFolder(const QString& folder)
+void MainWindow::refreshFolder(const QString& folder)
 {
     m_snapListings.refreshFolder(folder);
     m_iconListings.refreshFolder(folder);
 }
 
-void Form1::ShowPlayStats()
+void MainWindow::ShowPlayStats()
 {
     const int game = selectedGame();
     if (game < 0)
@@ -694,74 +664,71 @@ void Form1::ShowPlayStats()
     lblLastPlayed->setText(LastPlayedText(m_state, m_state.GameList[game].RomName));
 }
 
-void Form1::cmdPlay_Click()
+void MainWindow::cmdPlay_Click()
 {
     const int game = selectedGame();
     if (game < 0 || !m_state.GameList[game].Available)
         return;
-    m_state.LaunchInfo = BuildLaunchInfo(m_state, game);
-    frmGaming dialog(m_state, lblGameTitle->text(), imgIcon->pixmap(), this);
+    GamingWindow dialog(m_state, BuildLaunchInfo(m_state, game), lblGameTitle->text(), imgIcon->pixmap(),
+                        this);
     CenterOverMainWindow(dialog, *this);
     dialog.exec();
     ShowPlayStats();
 }
 
-void Form1::cmdConfGame_Click()
+void MainWindow::cmdConfGame_Click()
 {
     const int game = selectedGame();
     if (game < 0)
         return;
-    m_state.ConfigTarget = static_cast<quint8>(game);
-    Form2 dialog(m_state, this); // places itself over this window
+    OptionsDialog dialog(m_state, static_cast<quint8>(game), this); // places itself over this window
     dialog.exec();
-    ReloadConfigurationIfWanted();
+    ReloadConfigurationIfWanted(dialog);
 }
 
-void Form1::mConfig_Click()
+void MainWindow::mConfig_Click()
 {
-    m_state.ConfigTarget = kGlobalTarget;
-    Form2 dialog(m_state, this); // places itself over this window
+    OptionsDialog dialog(m_state, kGlobalTarget, this); // places itself over this window
     dialog.exec();
-    if (m_state.SettingsChanged) {
+    if (dialog.settingsChanged()) {
         ScanRomFolders(m_state);
         FillGameList();
-        m_state.SettingsChanged = false;
         WatchFolders();
     }
-    ReloadConfigurationIfWanted();
+    ReloadConfigurationIfWanted(dialog);
 }
 
-void Form1::checkLanguageEntry(int entry)
+void MainWindow::checkLanguageEntry(int entry)
 {
     for (int i = 0; i < 3; ++i)
         mLang[i]->setChecked(i == entry);
 }
 
-void Form1::mLang_Click(int index)
+void MainWindow::mLang_Click(int index)
 {
     checkLanguageEntry(index);
     m_state.Language = LanguageOfMenuEntry(index);
     ApplyCaptions();
 }
 
-void Form1::mExit_Click()
+void MainWindow::mExit_Click()
 {
     endProgram();
 }
 
-void Form1::mClearNVRAM_Click()
+void MainWindow::mClearNVRAM_Click()
 {
     ClearNvramFiles(m_state);
 }
 
-void Form1::mHomepage_Click()
+void MainWindow::mHomepage_Click()
 {
     QDesktopServices::openUrl(QUrl(QString::fromUtf8(QVX_HOMEPAGE)));
 }
 
-void Form1::mAbout_Click()
+void MainWindow::mAbout_Click()
 {
-    Form3 dialog(m_state, windowIcon(), this);
+    AboutDialog dialog(m_state, windowIcon(), this);
     CenterOverMainWindow(dialog, *this);
     dialog.exec();
 }

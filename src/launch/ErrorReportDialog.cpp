@@ -1,4 +1,4 @@
-#include "launch/Form4.h"
+#include "launch/ErrorReportDialog.h"
 
 #include "platform/core/TextCodec.h"
 #include "text/core/MessageCatalog.h"
@@ -9,14 +9,15 @@
 
 namespace qvx {
 
-Form4::Form4(AppState& state, QWidget* owner) : QDialog(owner), m_state(state)
+ErrorReportDialog::ErrorReportDialog(const QString& report, quint8 language, QWidget* owner)
+    : QDialog(owner), m_report(report), m_language(language)
 {
     setObjectName(QStringLiteral("Form4"));
     CreateLayout();
     Form_Load();
 }
 
-void Form4::CreateLayout()
+void ErrorReportDialog::CreateLayout()
 {
     tbxError = new QPlainTextEdit(this);
     tbxError->setObjectName(QStringLiteral("tbxError"));
@@ -37,19 +38,19 @@ void Form4::CreateLayout()
     adjustSize();
 }
 
-void Form4::Form_Load()
+void ErrorReportDialog::Form_Load()
 {
-    setWindowTitle(LocalText(m_state.Language, 150));
+    setWindowTitle(LocalText(m_language, msg::EmulatorError));
     // The report keeps CR LF line ends; the text box wants one line break per line.
-    tbxError->setPlainText(ToLineFeeds(m_state.ErrorText));
+    tbxError->setPlainText(ToLineFeeds(m_report));
 }
 
-void Form4::keyPressEvent(QKeyEvent* event)
+void ErrorReportDialog::keyPressEvent(QKeyEvent* event)
 {
     Form_KeyPress(event);
 }
 
-void Form4::Form_KeyPress(QKeyEvent* event)
+void ErrorReportDialog::Form_KeyPress(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:

@@ -30,13 +30,14 @@ class QVBoxLayout;
 
 namespace qvx {
 
+class OptionsDialog;
 struct StartupChoices;
 
 // The main window: game list, details panel, menus; lives for the whole run.
-class Form1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
-    explicit Form1(AppState& state);
+    explicit MainWindow(AppState& state);
 
     // Ends the program at once; tests replace it. Runs after any fatal message was closed.
     std::function<void()> EndProgram;
@@ -52,7 +53,7 @@ class Form1 : public QMainWindow {
     void Form_Load();
     void LoadConfiguration();
     void ShowStartupChoices(const StartupChoices& choices);
-    void ReloadConfigurationIfWanted();
+    void ReloadConfigurationIfWanted(const OptionsDialog& dialog);
     void LoadGameCatalogue();
     void FillGameList();
     void ApplyCaptions();
@@ -91,7 +92,7 @@ class Form1 : public QMainWindow {
     QRadioButton* optGames[2] = {};
     QListWidget* lstGames = nullptr;
     QLabel* lblInfo = nullptr;
-    QLabel* Label1 = nullptr;
+    QLabel* m_countStrip = nullptr;
     QPushButton* cmdPlay = nullptr;
     QPushButton* cmdConfGame = nullptr;
     ElidedLabel* lblGameTitle = nullptr;
@@ -131,7 +132,6 @@ class Form1 : public QMainWindow {
     void CreateMenus();
     void DescribeControls();
     void ConnectSignals();
-    void InstallKeyPreview();
     bool Form_KeyPress(QObject* watched, int key);
     void endProgram();
     int selectedGame() const;

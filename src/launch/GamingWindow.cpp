@@ -1,6 +1,6 @@
-#include "launch/frmGaming.h"
+#include "launch/GamingWindow.h"
 
-#include "launch/Form4.h"
+#include "launch/ErrorReportDialog.h"
 #include "launch/core/ErrorLog.h"
 #include "launch/core/GameClock.h"
 #include "launch/core/GameOutput.h"
@@ -21,8 +21,10 @@
 
 namespace qvx {
 
-frmGaming::frmGaming(AppState& state, const QString& title, const QPixmap& icon, QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint), m_state(state), m_mainWindow(mainWindow)
+GamingWindow::GamingWindow(AppState& state, const LaunchData& launch, const QString& title,
+                           const QPixmap& icon, QWidget* mainWindow)
+    : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint), m_state(state), m_launch(launch),
+      m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("frmGaming"));
     CreateLayout();
@@ -31,16 +33,16 @@ frmGaming::frmGaming(AppState& state, const QString& title, const QPixmap& icon,
 
     m_clock.setInterval(1000);
     m_closeTimer.setSingleShot(true);
-    connect(&m_clock, &QTimer::timeout, this, &frmGaming::ShowElapsedTime);
+    connect(&m_clock, &QTimer::timeout, this, &GamingWindow::ShowElapsedTime);
     connect(&m_closeTimer, &QTimer::timeout, this, &QDialog::accept);
     m_journalTimer.setInterval(RunJournal::kTouchIntervalMs);
     connect(&m_journalTimer, &QTimer::timeout, this, [this] { m_journal.touch(m_state.Now()); });
     // Queued, so that the error window's own event loop never runs inside a process signal.
-    connect(&m_process, &QProcess::finished, this, &frmGaming::EmulatorFinished, Qt::QueuedConnection);
-    connect(&m_process, &QProcess::errorOccurred, this, &frmGaming::EmulatorError, Qt::QueuedConnection);
+    connect(&m_process, &QProcess::finished, this, &GamingWindow::EmulatorFinished, Qt::QueuedConnection);
+    connect(&m_process, &QProcess::errorOccurred, this, &GamingWindow::EmulatorError, Qt::QueuedConnection);
 }
 
-frmGaming::~frmGaming()
+GamingWindow::~GamingWindow()
 {
     // Unloaded while the game runs (the launcher ends): let the emulator end itself first.
     if (m_process.state() != QProcess::NotRunning) {
@@ -54,7 +56,7 @@ frmGaming::~frmGaming()
     m_journal.finish();
 }
 
-void frmGaming::CreateLayout()
+void GamingWindow::CreateLayout()
 {
     setWindowTitle(QString());
     setWindowIcon(QIcon());
@@ -79,25 +81,25 @@ void frmGaming::CreateLayout()
     lblGameTitle->setWordWrap(true);
     lblGameTitle->setMinimumWidth(300);
 
-    Label1 = new QLabel(QStringLiteral("Gaming time:"), border);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    m_timeCaption = new QLabel(QStringLiteral("Gaming time:"), border);
+    m_timeCaption->setObjectName(QStringLiteral("Label1"));
     lblTime = new QLabel(QStringLiteral("0:00:00"), border);
     lblTime->setObjectName(QStringLiteral("lblTime"));
     QFont timeFont = lblTime->font();
     timeFont.setBold(true);
     lblTime->setFont(timeFont);
 
-    Shape1 = new QFrame(border);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setFrameShape(QFrame::StyledPanel);
-    Shape1->setFrameShadow(QFrame::Sunken);
+    m_keysFrame = new QFrame(border);
+    m_keysFrame->setObjectName(QStringLiteral("Shape1"));
+    m_keysFrame->setFrameShape(QFrame::StyledPanel);
+    m_keysFrame->setFrameShadow(QFrame::Sunken);
 
-    Label2 = new QLabel(QStringLiteral(" IN GAME KEYS"), Shape1);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    QFont keysFont = Label2->font();
+    m_keysCaption = new QLabel(QStringLiteral(" IN GAME KEYS"), m_keysFrame);
+    m_keysCaption->setObjectName(QStringLiteral("Label2"));
+    QFont keysFont = m_keysCaption->font();
     keysFont.setBold(true);
-    Label2->setFont(keysFont);
-    lblInfo = new QLabel(Shape1);
+    m_keysCaption->setFont(keysFont);
+    lblInfo = new QLabel(m_keysFrame);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
     lblInfo->setTextFormat(Qt::PlainText);
 
@@ -107,14 +109,14 @@ void frmGaming::CreateLayout()
     header->addWidget(lblGameTitle, 1);
 
     auto* clock = new QHBoxLayout;
-    clock->addWidget(Label1);
+    clock->addWidget(m_timeCaption);
     clock->addWidget(lblTime);
     clock->addStretch(1);
 
-    auto* keys = new QVBoxLayout(Shape1);
+    auto* keys = new QVBoxLayout(m_keysFrame);
     keys->setContentsMargins(10, 8, 10, 10);
     keys->setSpacing(6);
-    keys->addWidget(Label2);
+    keys->addWidget(m_keysCaption);
     keys->addWidget(lblInfo);
 
     auto* inner = new QVBoxLayout(border);
@@ -122,43 +124,43 @@ void frmGaming::CreateLayout()
     inner->setSpacing(10);
     inner->addLayout(header);
     inner->addLayout(clock);
-    inner->addWidget(Shape1);
+    inner->addWidget(m_keysFrame);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(border);
 }
 
-void frmGaming::SetCaptions(const QString& title, const QPixmap& icon)
+void GamingWindow::SetCaptions(const QString& title, const QPixmap& icon)
 {
     lblGameTitle->setText(title);
     if (!icon.isNull())
         imgIcon->setPixmap(icon.scaled(imgIcon->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    Label1->setText(LocalText(m_state.Language, 151));
-    Label2->setText(LocalText(m_state.Language, 152));
+    m_timeCaption->setText(LocalText(m_state.Language, msg::GamingTime));
+    m_keysCaption->setText(LocalText(m_state.Language, msg::InGameKeys));
     lblInfo->setText(InGameKeysText(m_state.Language));
 }
 
-void frmGaming::showEvent(QShowEvent* event)
+void GamingWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (m_activated)
         return;
     m_activated = true;
     // After the first paint, so the window is on screen while the emulator starts.
-    QTimer::singleShot(0, this, &frmGaming::Form_Activate);
+    QTimer::singleShot(0, this, &GamingWindow::Form_Activate);
 }
 
-void frmGaming::Form_Activate()
+void GamingWindow::Form_Activate()
 {
     m_startTime = m_state.Now();
     ShowElapsedTime();
     StartEmulator();
 }
 
-void frmGaming::StartEmulator()
+void GamingWindow::StartEmulator()
 {
-    const LaunchData& info = m_state.LaunchInfo;
+    const LaunchData& info = m_launch;
     m_running = true;
     if (info.Program.isEmpty()) {
         EndGameRun(false);
@@ -179,7 +181,7 @@ void frmGaming::StartEmulator()
     m_journalTimer.start();
 }
 
-void frmGaming::EmulatorFinished()
+void GamingWindow::EmulatorFinished()
 {
     if (m_process.exitStatus() == QProcess::NormalExit)
         m_exitCode = m_process.exitCode();
@@ -187,23 +189,23 @@ void frmGaming::EmulatorFinished()
         EndGameRun(true);
 }
 
-void frmGaming::EmulatorError(QProcess::ProcessError error)
+void GamingWindow::EmulatorError(QProcess::ProcessError error)
 {
     // A crash is followed by finished(); only a failed start ends the run here.
     if (error == QProcess::FailedToStart && m_running)
         EndGameRun(false);
 }
 
-void frmGaming::StorePlayLog()
+void GamingWindow::StorePlayLog()
 {
     // The play time reaches the file now, so a later crash or another launcher cannot lose it.
     if (StorePlayLogInConfigFile(m_state) != FileWrite::Written)
-        MessageBox::show(this, LocalText(m_state.Language, 2),
-                         LocalText(m_state.Language, 203).arg(ConfigFilePath(m_state)), QMessageBox::Critical,
-                         QMessageBox::Ok);
+        MessageBox::show(this, LocalText(m_state.Language, msg::ErrorTitle),
+                         LocalText(m_state.Language, msg::PlayTimeNotWritten).arg(ConfigFilePath(m_state)),
+                         QMessageBox::Critical, QMessageBox::Ok);
 }
 
-void frmGaming::EndGameRun(bool started)
+void GamingWindow::EndGameRun(bool started)
 {
     m_running = false;
     m_clock.stop();
@@ -212,7 +214,7 @@ void frmGaming::EndGameRun(bool started)
     // The journal goes first: a crash from here on must not let the next start record the run again.
     const bool runIsOurs = m_journal.finish();
     // A game that never started is no game run, whatever the clock says.
-    if (started && runIsOurs && RecordRun(m_state, m_state.LaunchInfo.RomName, m_startTime, m_state.Now()))
+    if (started && runIsOurs && RecordRun(m_state, m_launch.RomName, m_startTime, m_state.Now()))
         StorePlayLog();
 
     QString logPath = m_state.Path(QStringLiteral("error.log"));
@@ -220,8 +222,8 @@ void frmGaming::EndGameRun(bool started)
         accept();
         return;
     }
-    if (ReadErrorLog(m_state)) {
-        Form4 report(m_state, this);
+    if (const std::optional<QString> text = ReadErrorLog(m_state.ProgramFolder, m_state.Language)) {
+        ErrorReportDialog report(*text, m_state.Language, this);
         CenterOverMainWindow(report, m_mainWindow ? *m_mainWindow : *this);
         report.exec();
         accept();
@@ -230,19 +232,19 @@ void frmGaming::EndGameRun(bool started)
     m_closeTimer.start(m_closeDelayMs);
 }
 
-void frmGaming::ShowElapsedTime()
+void GamingWindow::ShowElapsedTime()
 {
     lblTime->setText(ElapsedText());
 }
 
-QString frmGaming::ElapsedText() const
+QString GamingWindow::ElapsedText() const
 {
     if (!m_startTime.isValid())
         return qvx::ElapsedText(0);
     return qvx::ElapsedText(m_startTime.secsTo(m_state.Now()));
 }
 
-void frmGaming::reject()
+void GamingWindow::reject()
 {
     // The game is quit in the emulator; until then the window stays (Esc included).
     if (m_running)
@@ -251,7 +253,7 @@ void frmGaming::reject()
     QDialog::accept();
 }
 
-void frmGaming::closeEvent(QCloseEvent* event)
+void GamingWindow::closeEvent(QCloseEvent* event)
 {
     if (m_running) {
         event->ignore();
@@ -261,7 +263,7 @@ void frmGaming::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-void frmGaming::mousePressEvent(QMouseEvent* event)
+void GamingWindow::mousePressEvent(QMouseEvent* event)
 {
     // Without a title bar the window is moved by dragging it anywhere.
     if (event->button() == Qt::LeftButton && windowHandle()) {

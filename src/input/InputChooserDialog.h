@@ -12,15 +12,17 @@ class QPushButton;
 namespace qvx {
 
 // The input chooser: one keyboard, mouse or joystick input for a cell of the input grid.
-// Leaves the chosen name in InputChoice, "" when closed without OK.
-class frmInput2 : public QDialog {
+// choice() answers the chosen name after OK, "" when closed without OK.
+class InputChooserDialog : public QDialog {
     Q_OBJECT
   public:
-    frmInput2(AppState& state, QWidget* owner);
+    InputChooserDialog(AppState& state, QWidget* owner);
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
+    const QString& choice() const { return m_choice; }
+
+    QLabel* m_keyboardCaption = nullptr;
+    QLabel* m_mouseCaption = nullptr;
+    QLabel* m_joystickCaption = nullptr;
     std::array<QComboBox*, 3> cmbHardN{};
     std::array<QComboBox*, 3> cmbInputs{};
     std::array<QPushButton*, 3> cmdOK{};
@@ -36,6 +38,7 @@ class frmInput2 : public QDialog {
     bool RawInputInForce() const;
 
     AppState& m_state;
+    QString m_choice;
 };
 
 } // namespace qvx

@@ -1,18 +1,16 @@
 #pragma once
 
-#include "model/AppState.h"
-
 #include <QDialog>
 
 class QPlainTextEdit;
 
 namespace qvx {
 
-// The error window: shows the emulator's report (ErrorText). Esc closes it.
-class Form4 : public QDialog {
+// The error window: shows the emulator's report. Esc closes it.
+class ErrorReportDialog : public QDialog {
     Q_OBJECT
   public:
-    Form4(AppState& state, QWidget* owner);
+    ErrorReportDialog(const QString& report, quint8 language, QWidget* owner);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -22,7 +20,8 @@ class Form4 : public QDialog {
     void Form_Load();
     void Form_KeyPress(QKeyEvent* event);
 
-    AppState& m_state;
+    QString m_report;
+    quint8 m_language = 0;
     QPlainTextEdit* tbxError = nullptr;
 };
 

@@ -11,19 +11,19 @@ class QLabel;
 namespace qvx {
 
 // The About box: product title, version line, translation credit.
-class Form3 : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
   public:
-    Form3(AppState& state, const QIcon& windowIcon, QWidget* mainWindow);
+    AboutDialog(AppState& state, const QIcon& windowIcon, QWidget* mainWindow);
 
-    QLabel* Image1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
+    QLabel* m_productIcon = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_titleShadow = nullptr;
+    QLabel* m_versionLine = nullptr;
+    QLabel* m_markShadow = nullptr;
+    QLabel* m_mark = nullptr;
     QLabel* lblCredits = nullptr;
-    QFrame* Shape1 = nullptr;
+    QFrame* m_border = nullptr;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,5 @@
 // The main window follows its ROM, snapshot and icon folders while it runs.
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 
 #include "app/core/GameCatalogue.h"
 #include "platform/core/FileLookup.h"
@@ -27,14 +27,14 @@ QStringList RealFolders(const FolderSlots& folderSlots, const QString& extension
 
 } // namespace
 
-void Form1::WatchFolders()
+void MainWindow::WatchFolders()
 {
     if (!m_folderWatch) {
         m_folderWatch = new QFileSystemWatcher(this);
-        connect(m_folderWatch, &QFileSystemWatcher::directoryChanged, this, &Form1::FolderChanged);
+        connect(m_folderWatch, &QFileSystemWatcher::directoryChanged, this, &MainWindow::FolderChanged);
         m_folderSettle.setSingleShot(true);
         m_folderSettle.setInterval(kSettleMs);
-        connect(&m_folderSettle, &QTimer::timeout, this, &Form1::ApplyFolderChanges);
+        connect(&m_folderSettle, &QTimer::timeout, this, &MainWindow::ApplyFolderChanges);
     }
     m_romFolders = RealFolders(m_state.RomPaths, kRomSuffix);
     m_pictureFolders =
@@ -56,13 +56,13 @@ void Form1::WatchFolders()
         m_folderWatch->addPaths(added);
 }
 
-void Form1::FolderChanged(const QString& folder)
+void MainWindow::FolderChanged(const QString& folder)
 {
     m_changedFolders.insert(folder);
     m_folderSettle.start();
 }
 
-void Form1::ApplyFolderChanges()
+void MainWindow::ApplyFolderChanges()
 {
     const QSet<QString> changed = std::exchange(m_changedFolders, {});
     bool romsChanged = false;

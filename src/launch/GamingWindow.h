@@ -14,17 +14,20 @@ class QLabel;
 
 namespace qvx {
 
-// The gaming window: runs the game in LaunchInfo while it is shown, with a clock.
+// The gaming window: runs the game of its launch data while it is shown, with a clock.
 // It has no title bar; it is dragged by any free spot and closes itself when the game has ended.
-class frmGaming : public QDialog {
+class GamingWindow : public QDialog {
     Q_OBJECT
   public:
-    frmGaming(AppState& state, const QString& title, const QPixmap& icon, QWidget* mainWindow);
-    ~frmGaming() override;
+    GamingWindow(AppState& state, const LaunchData& launch, const QString& title, const QPixmap& icon,
+                 QWidget* mainWindow);
+    ~GamingWindow() override;
 
     // How long the window stays after a normal end, in milliseconds (tests shorten it).
     void setCloseDelay(int milliseconds) { m_closeDelayMs = milliseconds; }
     int closeDelay() const { return m_closeDelayMs; }
+    // What this window starts: the game's ROM name, program and arguments.
+    const LaunchData& launchData() const { return m_launch; }
     // True from the emulator's start until the game run has ended.
     bool isRunning() const { return m_running; }
     // After the run: the emulator's exit code, or -1 when it did not start or did not exit normally.
@@ -53,6 +56,7 @@ class frmGaming : public QDialog {
     void ShowElapsedTime();
 
     AppState& m_state;
+    const LaunchData m_launch;
     QWidget* m_mainWindow;
     QProcess m_process;
     QTimer m_clock;
@@ -67,11 +71,11 @@ class frmGaming : public QDialog {
 
     QLabel* lblGameTitle = nullptr;
     QLabel* imgIcon = nullptr;
-    QLabel* Label1 = nullptr;
+    QLabel* m_timeCaption = nullptr;
     QLabel* lblTime = nullptr;
-    QLabel* Label2 = nullptr;
+    QLabel* m_keysCaption = nullptr;
     QLabel* lblInfo = nullptr;
-    QFrame* Shape1 = nullptr;
+    QFrame* m_keysFrame = nullptr;
 };
 
 } // namespace qvx

@@ -1,4 +1,4 @@
-#include "input/frmInput2.h"
+#include "input/InputChooserDialog.h"
 
 #include "input/core/InputNames.h"
 #include "text/core/MessageCatalog.h"
@@ -10,7 +10,7 @@
 
 namespace qvx {
 
-frmInput2::frmInput2(AppState& state, QWidget* owner) : QDialog(owner), m_state(state)
+InputChooserDialog::InputChooserDialog(AppState& state, QWidget* owner) : QDialog(owner), m_state(state)
 {
     setObjectName(QStringLiteral("frmInput2"));
     setModal(true);
@@ -19,20 +19,20 @@ frmInput2::frmInput2(AppState& state, QWidget* owner) : QDialog(owner), m_state(
     ConnectSignals();
 }
 
-void frmInput2::CreateLayout()
+void InputChooserDialog::CreateLayout()
 {
     auto* grid = new QGridLayout(this);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(8);
     grid->setContentsMargins(12, 12, 12, 12);
 
-    Label1 = new QLabel(QStringLiteral("Keyboard"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(QStringLiteral("Mouse"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label3 = new QLabel(QStringLiteral("Joystick"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    const std::array<QLabel*, 3> labels{Label1, Label2, Label3};
+    m_keyboardCaption = new QLabel(QStringLiteral("Keyboard"), this);
+    m_keyboardCaption->setObjectName(QStringLiteral("Label1"));
+    m_mouseCaption = new QLabel(QStringLiteral("Mouse"), this);
+    m_mouseCaption->setObjectName(QStringLiteral("Label2"));
+    m_joystickCaption = new QLabel(QStringLiteral("Joystick"), this);
+    m_joystickCaption->setObjectName(QStringLiteral("Label3"));
+    const std::array<QLabel*, 3> labels{m_keyboardCaption, m_mouseCaption, m_joystickCaption};
 
     for (int i = 0; i < 3; ++i) {
         cmbHardN[i] = new QComboBox(this);
@@ -64,11 +64,10 @@ void frmInput2::CreateLayout()
     grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void frmInput2::Form_Load()
+void InputChooserDialog::Form_Load()
 {
-    m_state.InputChoice.clear();
-    setWindowTitle(LocalText(m_state.Language, 161));
-    Label1->setText(LocalText(m_state.Language, 160));
+    setWindowTitle(LocalText(m_state.Language, msg::ActionChooser));
+    m_keyboardCaption->setText(LocalText(m_state.Language, msg::Keyboard));
 
     cmbInputs[ChooserKeyboard]->addItems(KeyboardInputNames());
     cmbInputs[ChooserMouse]->addItems(MouseInputNames());
@@ -85,7 +84,7 @@ void frmInput2::Form_Load()
     cmbHardN[ChooserJoystick]->setCurrentIndex(0);
 }
 
-void frmInput2::ConnectSignals()
+void InputChooserDialog::ConnectSignals()
 {
     for (int i = 0; i < 3; ++i) {
         connect(cmbInputs[i], &QComboBox::activated, this, [this, i](int) { cmbInputs_Click(i); });
@@ -93,12 +92,12 @@ void frmInput2::ConnectSignals()
     }
 }
 
-bool frmInput2::RawInputInForce() const
+bool InputChooserDialog::RawInputInForce() const
 {
     return m_state.Settings[0].InputMethod == RawInputMethod;
 }
 
-void frmInput2::cmbInputs_Click(int index)
+void InputChooserDialog::cmbInputs_Click(int index)
 {
     if (cmbInputs[index]->currentText().isEmpty())
         return;
@@ -107,12 +106,12 @@ void frmInput2::cmbInputs_Click(int index)
     cmdOK[index]->setDefault(true);
 }
 
-void frmInput2::cmdOK_Click(int index)
+void InputChooserDialog::cmdOK_Click(int index)
 {
     const QString name = cmbInputs[index]->currentText();
     if (name.isEmpty())
         return;
-    m_state.InputChoice = InputChoiceFor(index, name, cmbHardN[index]->currentText(), RawInputInForce());
+    m_choice = InputChoiceFor(index, name, cmbHardN[index]->currentText(), RawInputInForce());
     accept();
 }
 

@@ -1,6 +1,7 @@
-#include "app/Form3.h"
+#include "app/AboutDialog.h"
 
 #include "app/core/MainWindowOps.h"
+#include "platform/WindowLook.h"
 #include "text/core/MessageCatalog.h"
 
 #include <QEvent>
@@ -22,7 +23,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text = {})
 
 } // namespace
 
-Form3::Form3(AppState& state, const QIcon& windowIcon, QWidget* mainWindow)
+AboutDialog::AboutDialog(AppState& state, const QIcon& windowIcon, QWidget* mainWindow)
     : QDialog(mainWindow), m_state(state), m_icon(windowIcon)
 {
     setObjectName(QStringLiteral("Form3"));
@@ -32,77 +33,75 @@ Form3::Form3(AppState& state, const QIcon& windowIcon, QWidget* mainWindow)
     // Sized after the picture and texts are in, so none of them is cut.
     setFixedSize(sizeHint().expandedTo(QSize(340, 0)));
     // Key preview and double-click on any element: the box sees them before its controls.
-    installEventFilter(this);
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
+    InstallKeyPreview(*this, *this);
 }
 
-void Form3::CreateLayout()
+void AboutDialog::CreateLayout()
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(10, 10, 10, 10);
-    Shape1 = new QFrame(this);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setFrameShape(QFrame::Box);
-    Shape1->setFrameShadow(QFrame::Sunken);
-    outer->addWidget(Shape1);
+    m_border = new QFrame(this);
+    m_border->setObjectName(QStringLiteral("Shape1"));
+    m_border->setFrameShape(QFrame::Box);
+    m_border->setFrameShadow(QFrame::Sunken);
+    outer->addWidget(m_border);
 
-    auto* inner = new QVBoxLayout(Shape1);
+    auto* inner = new QVBoxLayout(m_border);
     inner->setContentsMargins(24, 18, 24, 18);
     inner->setSpacing(8);
-    Image1 = MakeLabel(Shape1, "Image1");
-    Image1->setAlignment(Qt::AlignCenter);
-    inner->addWidget(Image1);
+    m_productIcon = MakeLabel(m_border, "Image1");
+    m_productIcon->setAlignment(Qt::AlignCenter);
+    inner->addWidget(m_productIcon);
 
     // The title and its shadow share one area: the shadow sits a little left of and below it.
-    auto* titleArea = new QWidget(Shape1);
+    auto* titleArea = new QWidget(m_border);
     titleArea->setObjectName(QStringLiteral("titleArea"));
     QFont titleFont = font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 2.0);
-    Label2 = MakeLabel(titleArea, "Label2", QStringLiteral("Quorvantix UI"));
-    Label1 = MakeLabel(titleArea, "Label1", QStringLiteral("Quorvantix UI"));
-    Label5 = MakeLabel(titleArea, "Label5", QStringLiteral("\u00AE"));
-    Label6 = MakeLabel(titleArea, "Label6", QStringLiteral("\u00AE"));
-    for (QLabel* label : {Label1, Label2, Label5, Label6}) {
+    m_titleShadow = MakeLabel(titleArea, "Label2", QStringLiteral("Quorvantix UI"));
+    m_title = MakeLabel(titleArea, "Label1", QStringLiteral("Quorvantix UI"));
+    m_markShadow = MakeLabel(titleArea, "Label5", QStringLiteral("\u00AE"));
+    m_mark = MakeLabel(titleArea, "Label6", QStringLiteral("\u00AE"));
+    for (QLabel* label : {m_title, m_titleShadow, m_markShadow, m_mark}) {
         label->setFont(titleFont);
         label->adjustSize();
     }
     // Palette roles, so the title reads in light and dark colour schemes alike: the title in the link
     // colour, its shadow in a shade between the window and its text.
-    for (QLabel* shadow : {Label2, Label5})
+    for (QLabel* shadow : {m_titleShadow, m_markShadow})
         shadow->setForegroundRole(QPalette::Mid);
-    for (QLabel* title : {Label1, Label6})
+    for (QLabel* title : {m_title, m_mark})
         title->setForegroundRole(QPalette::Link);
-    const int w = Label1->width();
-    Label1->move(2, 0);
-    Label2->move(0, 2);
-    Label6->move(2 + w, 0);
-    Label5->move(w, 2);
-    titleArea->setFixedSize(w + Label6->width() + 4, Label1->height() + 4);
+    const int w = m_title->width();
+    m_title->move(2, 0);
+    m_titleShadow->move(0, 2);
+    m_mark->move(2 + w, 0);
+    m_markShadow->move(w, 2);
+    titleArea->setFixedSize(w + m_mark->width() + 4, m_title->height() + 4);
     inner->addWidget(titleArea, 0, Qt::AlignHCenter);
 
-    Label4 = MakeLabel(Shape1, "Label4");
-    Label4->setAlignment(Qt::AlignCenter);
-    inner->addWidget(Label4);
-    lblCredits = MakeLabel(Shape1, "lblCredits");
+    m_versionLine = MakeLabel(m_border, "Label4");
+    m_versionLine->setAlignment(Qt::AlignCenter);
+    inner->addWidget(m_versionLine);
+    lblCredits = MakeLabel(m_border, "lblCredits");
     lblCredits->setAlignment(Qt::AlignCenter);
     lblCredits->setWordWrap(true);
     inner->addWidget(lblCredits);
 }
 
-void Form3::Form_Load()
+void AboutDialog::Form_Load()
 {
-    Label4->setText(
+    m_versionLine->setText(
         VersionLine(m_state.Language, QVX_VERSION_MAJOR, QVX_VERSION_MINOR, QVX_VERSION_REVISION));
-    Image1->setPixmap(m_icon.pixmap(48, 48));
-    Image1->setMinimumSize(48, 48);
-    lblCredits->setText(LocalText(m_state.Language, 99));
+    m_productIcon->setPixmap(m_icon.pixmap(48, 48));
+    m_productIcon->setMinimumSize(48, 48);
+    lblCredits->setText(LocalText(m_state.Language, msg::PortugueseCredit));
     // An empty credit line would only leave a gap.
     lblCredits->setVisible(!lblCredits->text().isEmpty());
 }
 
-bool Form3::eventFilter(QObject* watched, QEvent* event)
+bool AboutDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
         reject();

@@ -1,5 +1,5 @@
 // The main window's search field, favourites and sort order.
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 
 #include "settings/core/LibraryStore.h"
 #include "text/core/MessageCatalog.h"
@@ -49,7 +49,7 @@ QPixmap StarPixmap(bool filled)
 
 } // namespace
 
-void Form1::CreateLibraryControls(QWidget* central, QVBoxLayout* left)
+void MainWindow::CreateLibraryControls(QWidget* central, QVBoxLayout* left)
 {
     m_starIcon = QIcon(StarPixmap(true));
     m_blankIcon = QIcon(StarPixmap(false));
@@ -79,7 +79,7 @@ void Form1::CreateLibraryControls(QWidget* central, QVBoxLayout* left)
     mFavourite->setEnabled(false);
 }
 
-void Form1::LoadLibraryChoices()
+void MainWindow::LoadLibraryChoices()
 {
     LoadPlayHistory(m_state.History);
     const QSignalBlocker sortBlocker(cmbSort);
@@ -90,7 +90,7 @@ void Form1::LoadLibraryChoices()
     }
 }
 
-ListChoice Form1::currentChoice() const
+ListChoice MainWindow::currentChoice() const
 {
     ListChoice choice;
     choice.allGames = optGames[0]->isChecked();
@@ -100,16 +100,17 @@ ListChoice Form1::currentChoice() const
     return choice;
 }
 
-void Form1::describeFavouriteCommand()
+void MainWindow::describeFavouriteCommand()
 {
     const int game = lstGames->currentItem() ? lstGames->currentItem()->data(Qt::UserRole).toInt() : -1;
     const bool known = game >= 0 && game < m_state.GameList.size();
     const bool favourite = known && m_state.History.Favourites.contains(m_state.GameList[game].RomName);
     mFavourite->setEnabled(known);
-    mFavourite->setText(LocalText(m_state.Language, favourite ? 268 : 267));
+    mFavourite->setText(
+        LocalText(m_state.Language, favourite ? msg::RemoveFromFavourites : msg::AddToFavourites));
 }
 
-void Form1::RefillKeepingSelection()
+void MainWindow::RefillKeepingSelection()
 {
     const int kept = lstGames->currentItem() ? lstGames->currentItem()->data(Qt::UserRole).toInt() : -1;
     FillGameList();
@@ -120,19 +121,19 @@ void Form1::RefillKeepingSelection()
         }
 }
 
-void Form1::tbxSearch_Change()
+void MainWindow::tbxSearch_Change()
 {
     RefillKeepingSelection();
 }
 
-void Form1::cmbSort_Click(int index)
+void MainWindow::cmbSort_Click(int index)
 {
     m_state.History.Sort = static_cast<GameSort>(qBound(0, index, 3));
     StoreLibraryChoices(m_state.History);
     RefillKeepingSelection();
 }
 
-void Form1::optFavourites_Click()
+void MainWindow::optFavourites_Click()
 {
     m_state.History.FavouritesOnly = true;
     StoreLibraryChoices(m_state.History);
@@ -140,7 +141,7 @@ void Form1::optFavourites_Click()
     lstGames->setFocus();
 }
 
-void Form1::ToggleFavourite()
+void MainWindow::ToggleFavourite()
 {
     const int game = lstGames->currentItem() ? lstGames->currentItem()->data(Qt::UserRole).toInt() : -1;
     if (game < 0 || game >= m_state.GameList.size())
@@ -152,7 +153,7 @@ void Form1::ToggleFavourite()
     RefillKeepingSelection();
 }
 
-void Form1::FocusSearch()
+void MainWindow::FocusSearch()
 {
     tbxSearch->setFocus(Qt::ShortcutFocusReason);
     tbxSearch->selectAll();

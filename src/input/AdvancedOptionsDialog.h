@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppState.h"
+#include "model/OptionsSession.h"
 
 #include <QDialog>
 #include <array>
@@ -15,11 +15,15 @@ class QToolButton;
 namespace qvx {
 
 // Advanced options: force feedback of the chosen input system, keyboard and mouse tuning.
-// OK leaves the values in PendingValues; the options dialog's Save stores them.
-class frmFF : public QDialog {
+// OK leaves the values in the session's PendingValues; the options dialog's Save stores them.
+class AdvancedOptionsDialog : public QDialog {
     Q_OBJECT
   public:
-    frmFF(AppState& state, QWidget* owner);
+    // inputMethod: 0 DirectInput, 1 XInput, 2 RawInput; another value shows DirectInput's panel.
+    AdvancedOptionsDialog(AppState& state, OptionsSession& session, quint8 inputMethod, QWidget* owner);
+
+    // The input method whose force feedback the dialog shows, 0..2.
+    quint8 inputMethod() const { return m_method; }
 
     static constexpr int kSliderCount = 11;
 
@@ -51,7 +55,8 @@ class frmFF : public QDialog {
     void btnCancel_Click();
 
     AppState& m_state;
-    quint8 m_method = 0; // AdvOptsInputMethod when the dialog opened, 0..2
+    OptionsSession& m_session;
+    quint8 m_method = 0;
 };
 
 } // namespace qvx
