@@ -19,16 +19,8 @@ using namespace qvx;
 
 namespace {
 
-using GameRows = QList<QPair<QString, QString>>; // ROM set name, title
-
-QByteArray Catalogue(const GameRows& games)
-{
-    QByteArray out = "Quorvantix: A Retro 3D-Era Arcade Emulator (Version 0.3a)\r\n\r\n"
-                     "ROM Set         Title\r\n-------         -----\r\n";
-    for (const auto& [rom, title] : games)
-        out += rom.leftJustified(16).toUtf8() + title.toUtf8() + "\r\n";
-    return out;
-}
+using test::Catalogue;
+using test::GameRows;
 
 const GameRows kGames = {{"zeta", "Zeta Ridge"},      {"eclair", "Éclair Rally"}, {"alpha", "Alpha Storm"},
                          {"beta", "Beta Éclat"},      {"gamma", "Gamma Pulse"},   {"delta", "DELTA ECLIPSE"},

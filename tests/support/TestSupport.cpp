@@ -159,4 +159,13 @@ void SetFolderTime(const QString& folder, const QDateTime& time)
     QVERIFY2(utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0) == 0, qPrintable(folder));
 }
 
+QByteArray Catalogue(const GameRows& games)
+{
+    QByteArray out = "Quorvantix: A Retro 3D-Era Arcade Emulator (Version 0.3a)\r\n\r\n"
+                     "ROM Set         Title\r\n-------         -----\r\n";
+    for (const auto& [rom, title] : games)
+        out += rom.leftJustified(16).toUtf8() + title.toUtf8() + "\r\n";
+    return out;
+}
+
 } // namespace qvx::test

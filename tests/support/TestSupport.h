@@ -21,6 +21,10 @@ void IsolateUserSettings();
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
 
+using GameRows = QList<QPair<QString, QString>>; // ROM set name, title
+// Catalogue output with the banner, the divider and one line per game, as the emulator prints it.
+QByteArray Catalogue(const GameRows& games);
+
 // Copies the stand-in emulator into folder under the emulator's name, ready to run.
 void InstallStandIn(const QString& folder);
 
