@@ -3,6 +3,7 @@
 # its actions: names in the launcher's language, each one distinct, labels that keep their text,
 # links that can be pressed, page buttons that switch pages through their Toggle action.
 #   check_tree.py <language: en|es>
+import os
 import sys
 import time
 
@@ -70,9 +71,23 @@ def nodes(root, role=None):
     return found
 
 
-def wait_for(what, find, seconds=20.0):
+def launcher_running():
+    pid = os.environ.get("LAUNCHER_PID")
+    if not pid:
+        return True
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def wait_for(what, find, seconds=60.0):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
+        if not launcher_running():
+            check(False, "the launcher ended while waiting for " + what)
+            sys.exit(1)
         try:
             result = find()
         except Exception:

@@ -17,19 +17,19 @@ work="$(mktemp -d)"
 xvfb=""
 trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 
-# The first free display of this project's three.
-for n in 107 108 109; do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb=$!
-    for _ in $(seq 50); do DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    if kill -0 "$xvfb" 2>/dev/null; then
-        export DISPLAY=":$n"
-        break
-    fi
-    xvfb=""
+# Xvfb picks a free display itself and names it on fd 3 only once it takes connections, so a slow
+# start on a loaded machine is waited for instead of racing the launcher to the server.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 600); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
 done
-[ -n "$xvfb" ] || { echo "no free display among :107 to :109" >&2; exit 1; }
+[ -s "$work/display" ] || { echo "Xvfb did not start within 60 s" >&2; exit 1; }
+export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 
 status=0
 for language in en es; do
@@ -44,14 +44,15 @@ for language in en es; do
     # Its own home and settings, so nothing of the user's is read or written.
     HOME="$work/home-$language" XDG_CONFIG_HOME="$work/home-$language/config" \
         XDG_RUNTIME_DIR="$work/run-$language" LAUNCHER="$launcher" FOLDER="$folder" LANGUAGE_CODE="$language" \
-        CHECK="$here/check_tree.py" PYTHON="$python" \
+        CHECK="$here/check_tree.py" PYTHON="$python" LOG="$work/launcher-$language.log" \
         timeout 120 dbus-run-session -- bash -c '
             /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
             bus=$!
-            QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$LAUNCHER" --folder "$FOLDER" >/dev/null 2>&1 &
+            QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$LAUNCHER" --folder "$FOLDER" >"$LOG" 2>&1 &
             app=$!
             rc=0
-            "$PYTHON" "$CHECK" "$LANGUAGE_CODE" || rc=$?
+            LAUNCHER_PID=$app "$PYTHON" "$CHECK" "$LANGUAGE_CODE" || rc=$?
+            [ "$rc" = 0 ] || { echo "-- what the launcher printed:"; cat "$LOG"; } >&2
             kill "$app" "$bus" 2>/dev/null
             wait "$app" 2>/dev/null
             exit "$rc"' 2> >(grep -v -e "Failed to set fd limit" -e "Activating service" -e "Successfully activated" \
