@@ -111,6 +111,79 @@ class TestFolderListing : public QObject {
         QVERIFY2(kept.bytesUsed() < 3000 * 16, qPrintable(QString::number(kept.bytesUsed())));
     }
 
+    void namesOfEveryLengthAreFound()
+    {
+        // Names are read and compared several bytes at a time: every length, from one byte to the
+        // longest a folder holds, ends at another place within those words.
+        QTemporaryDir dir;
+        QStringList names;
+        for (int length = 1; length <= 255; ++length) {
+            QString name;
+            for (int i = 0; i < length; ++i)
+                name += QLatin1Char(char((i % 2 ? 'a' : 'B') + (length + i) % 20));
+            names << name;
+            QVERIFY(QFile(dir.filePath(name)).open(QIODevice::WriteOnly));
+        }
+        const FolderListing whole(dir.path());
+        QCOMPARE(whole.count(), std::size_t(255));
+        for (const QString& name : names) {
+            QCOMPARE(whole.findFile(name), dir.filePath(name));
+            QCOMPARE(whole.findFile(name.toUpper()), dir.filePath(name));
+            QVERIFY(whole.findFile(name + QLatin1Char('x')).isEmpty());
+            if (!names.contains(name.chopped(1), Qt::CaseInsensitive))
+                QVERIFY(whole.findFile(name.chopped(1)).isEmpty());
+        }
+        // Kept to a suffix, the stem is four bytes shorter than the name.
+        QTemporaryDir kept;
+        for (int length = 5; length <= 255; ++length)
+            QVERIFY(QFile(kept.filePath(names[length - 5] + QStringLiteral(".ZiP"))).open(QIODevice::WriteOnly));
+        const FolderListing zips(kept.path(), QStringLiteral(".zip"));
+        QCOMPARE(zips.count(), std::size_t(251));
+        for (int length = 5; length <= 255; ++length) {
+            const QString& stem = names[length - 5];
+            QCOMPARE(zips.findFile(stem.toLower() + QStringLiteral(".zip")),
+                     kept.filePath(stem + QStringLiteral(".ZiP")));
+            QVERIFY(zips.hasFile(stem + QStringLiteral(".ZIP")));
+            QVERIFY(!zips.hasFile(stem + QStringLiteral("x.zip")));
+        }
+    }
+
+    void namesBeyondAsciiAmongManyOthers()
+    {
+        // Names beyond ASCII keep their lower-case form too; among thousands of plain names they
+        // fall inside and at the edges of each batch the folder is read in.
+        QTemporaryDir dir;
+        for (int i = 0; i < 4000; ++i) {
+            const QString name = i % 7 == 3 ? QStringLiteral("\u00C9t\u00E9%1.Zip").arg(i)
+                                            : QStringLiteral("plain-Name-%1.zip").arg(i);
+            QVERIFY(QFile(dir.filePath(name)).open(QIODevice::WriteOnly));
+        }
+        for (const QString& suffix : {QString(), QStringLiteral(".zip")}) {
+            const FolderListing listing(dir.path(), suffix);
+            QCOMPARE(listing.count(), std::size_t(4000));
+            for (int i = 0; i < 4000; ++i) {
+                const QString real = i % 7 == 3 ? QStringLiteral("\u00C9t\u00E9%1.Zip").arg(i)
+                                                : QStringLiteral("plain-Name-%1.zip").arg(i);
+                QCOMPARE(listing.findFile(real.toUpper()), dir.filePath(real));
+            }
+            QVERIFY(listing.findFile(QStringLiteral("\u00C9t\u00E94.zip")).isEmpty());
+        }
+    }
+
+    void suffixAloneIsAName()
+    {
+        QTemporaryDir dir;
+        for (const char* name : {".ZIP", "a.zip", ".zip.zip"})
+            test::WriteFile(dir.filePath(QLatin1String(name)), "x");
+        const FolderListing kept(dir.path(), QStringLiteral(".zip"));
+        QCOMPARE(kept.count(), std::size_t(3));
+        QCOMPARE(kept.findFile(QStringLiteral(".zip")), dir.filePath(QStringLiteral(".ZIP")));
+        QCOMPARE(kept.findFile(QStringLiteral("A.ZIP")), dir.filePath(QStringLiteral("a.zip")));
+        QCOMPARE(kept.findFile(QStringLiteral(".ZIP.zip")), dir.filePath(QStringLiteral(".zip.zip")));
+        QVERIFY(kept.findFile(QStringLiteral("zip")).isEmpty());
+        QCOMPARE(kept.filesWithSuffix(QStringLiteral(".zip")).size(), 3);
+    }
+
     void missingFolderAnswersNothing()
     {
         QTemporaryDir dir;

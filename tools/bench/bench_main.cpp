@@ -37,6 +37,9 @@ struct Options {
     int only = 0;    // 0: every figure, else just this one (for profiling)
     QString display; // X server for start-up; empty: offscreen
     QString binDir;
+    QString profileRescan; // a program folder laid out by --keep: count the rescan's instructions
+    bool profileLauncher = true;
+    int profileTimes = 0;
 };
 
 struct Row {
@@ -218,6 +221,49 @@ int ProfileReads(const QString& path, int times)
     }
     std::printf("%d reads of %s each way (%lld lines)\n", times, path.toLocal8Bit().constData(),
                 static_cast<long long>(sink));
+    return 0;
+}
+
+// The rescan of figure 2 and its floor by themselves, for counting their instructions: one way per
+// process, so that the reading threads of the other do not count. With
+// valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*LauncherRescan*' (or
+// '*FloorRescan*') --toggle-collect='*_M_run*', a run of 0 times gives what start-up adds.
+[[gnu::noinline]] void LauncherRescan(AppState& state, MainWindow& window)
+{
+    ScanRomFolders(state);
+    window.FillGameList();
+}
+
+[[gnu::noinline]] std::size_t FloorRescan(const std::vector<std::string>& folders)
+{
+    return ReadListings(folders);
+}
+
+int ProfileRescans(const QString& programFolder, bool launcher, int times)
+{
+    AppState state;
+    state.ProgramFolder = programFolder;
+    MainWindow window(state);
+    window.Form_Load();
+    if (window.hasEnded()) {
+        std::fprintf(stderr, "start-up ended the program\n");
+        return 1;
+    }
+    // The floor reads the folders the launcher reads, under their real names.
+    QStringList folders;
+    for (const QString& folder : SlotFolders(state.Folders(state.RomPaths), kRomSuffix))
+        folders << FindFolderNoCase(folder);
+    const std::vector<std::string> romFolders = LocalPaths(folders);
+    std::size_t sink = 0;
+    for (int i = 0; i < times; ++i) {
+        if (launcher)
+            LauncherRescan(state, window);
+        else
+            sink += FloorRescan(romFolders);
+    }
+    std::printf("%d %s rescans of %lld folders (%lld names, %d entries listed)\n", times,
+                launcher ? "launcher" : "floor", static_cast<long long>(romFolders.size()),
+                static_cast<long long>(sink), window.lstGames->count());
     return 0;
 }
 
@@ -410,11 +456,15 @@ int main(int argc, char* argv[])
             options.display = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--profile-read" && i + 1 < argc)
             return ProfileReads(QString::fromLocal8Bit(argv[++i]), 20);
-        else if (arg == "--keep")
+        else if (arg == "--profile-rescan" && i + 3 < argc) {
+            options.profileRescan = QString::fromLocal8Bit(argv[++i]);
+            options.profileLauncher = QByteArray(argv[++i]) == "launcher";
+            options.profileTimes = qMax(0, QByteArray(argv[++i]).toInt());
+        } else if (arg == "--keep")
             options.keep = true;
         else {
             std::fprintf(stderr, "usage: qvx-bench [--runs N] [--files N] [--figure 1-4] [--display :N] "
-                                 "[--keep] | --profile-read FILE\n");
+                                 "[--keep] | --profile-read FILE | --profile-rescan PROGRAM_FOLDER launcher|floor TIMES\n");
             return 2;
         }
     }
@@ -438,6 +488,8 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     options.binDir = QCoreApplication::applicationDirPath();
+    if (!options.profileRescan.isEmpty())
+        return ProfileRescans(options.profileRescan, options.profileLauncher, options.profileTimes);
 
     std::printf("Quorvantix UI benchmark: %d runs after %d warm-up, data in %s\n", options.runs,
                 options.warmups, temp.path().toLocal8Bit().constData());

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTextBoundaryFinder>
+#include <vector>
 
 namespace qvx {
 
@@ -224,14 +225,17 @@ void ScanRomFolders(AppState& state)
 void ScanRomFolders(AppState& state, FolderListingCache& cache)
 {
     const FolderSlots romFolders = state.Folders(state.RomPaths);
+    // Each folder's part of the archive paths is worked out once for all games.
+    std::vector<FilesInFolder> folders;
+    for (int j = 0; j < kSearchedSlots && !romFolders[j].isEmpty(); ++j)
+        folders.emplace_back(romFolders[j], cache);
     for (GameEntry& game : state.GameList) {
         game.Available = false;
         game.FolderIndex = 0;
-        for (int j = 0; j < kSearchedSlots; ++j) {
-            if (romFolders[j].isEmpty())
-                break;
-            QString path = RomArchivePath(romFolders[j], game.RomName);
-            if (FileExists(path, &cache)) {
+        // RomArchivePath(folder, game.RomName) is the folder, a separator and this.
+        const QString archive = game.RomName + kRomSuffix;
+        for (std::size_t j = 0; j < folders.size(); ++j) {
+            if (folders[j].contains(archive)) {
                 game.Available = true;
                 game.FolderIndex = static_cast<quint8>(j);
                 break;

@@ -4,6 +4,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QtAlgorithms>
+#include <QtEndian>
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -17,33 +19,37 @@
 #include <sys/stat.h>
 #endif
 #ifdef Q_OS_LINUX
-#include <sys/mman.h>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #endif
 
 namespace qvx {
 
 namespace {
 
-// Entry flags; the high four bits hold the letter case of a suffix stored as a mask.
-constexpr quint8 kDirFlag = 1;
-constexpr quint8 kFoldedFlag = 2;
-constexpr quint8 kOtherFlag = 4; // neither file nor folder: a FIFO, socket, device or dangling link
+// Each entry starts with a head byte whose top bit is set, which no byte of an ASCII stem has: such
+// a stem needs no length, it ends where the next head (or the mark after the last entry) begins. A
+// stem with bytes beyond ASCII makes a long entry: its length, the stem, then its lower-case form
+// after a two-byte length.
+constexpr quint8 kHeadBit = 0x80;
+constexpr quint8 kLongBit = 0x40;
+constexpr quint8 kOtherFlag = 0x20; // neither file nor folder: a FIFO, socket, device or dangling link
+constexpr quint8 kDirFlag = 0x10;
+constexpr quint8 kCaseBits = 0x0F; // letter case of a suffix stored as a mask
 constexpr qsizetype kMaxMaskedSuffix = 4;
-constexpr quint32 kFreeSlot = 0xFFFFFFFFu;
 constexpr std::size_t kMaxStem = 255;
+// Stems are read and written a word at a time, up to this many bytes past their end.
+constexpr std::size_t kSlack = 16;
+// Entry offsets are 32 bits wide, and the index keeps part of a name's hash in the bits they leave.
+constexpr std::size_t kMaxBlock = 0xF0000000u;
+constexpr std::size_t kNotFound = ~std::size_t(0);
 // A folder changed this close to the moment its listing was read may change again within the same
 // time stamp, so such a listing is not trusted past the next check.
 constexpr qint64 kRacyNs = 2'000'000'000;
 
-quint32 Finish(quint32 hash)
-{
-    // FNV-1a mixes its low bits poorly; the index takes the high bits of a product.
-    hash ^= hash >> 16;
-    hash *= 0x85EBCA6Bu;
-    hash ^= hash >> 13;
-    hash *= 0xC2B2AE35u;
-    return hash ^ (hash >> 16);
-}
+constexpr quint64 kOnes = 0x0101010101010101ull;
+constexpr quint64 kHighBits = 0x8080808080808080ull;
 
 char AsciiLower(char c)
 {
@@ -55,20 +61,75 @@ bool AsciiUpperLetter(char c)
     return c >= 'A' && c <= 'Z';
 }
 
-quint32 HashBytes(const char* data, std::size_t length)
+quint64 LoadWord(const char* p)
 {
-    quint32 hash = 2166136261u; // FNV-1a
-    for (std::size_t i = 0; i < length; ++i)
-        hash = (hash ^ static_cast<unsigned char>(data[i])) * 16777619u;
-    return Finish(hash);
+    return qFromLittleEndian<quint64>(p);
 }
 
-quint32 HashAsciiLower(const char* data, std::size_t length)
+void StoreWord(char* p, quint64 w)
 {
-    quint32 hash = 2166136261u; // as HashBytes over the lower-case form
-    for (std::size_t i = 0; i < length; ++i)
-        hash = (hash ^ static_cast<unsigned char>(AsciiLower(data[i]))) * 16777619u;
-    return Finish(hash);
+    qToLittleEndian(w, p);
+}
+
+// The first n bytes of w (n < 8), the others zero.
+quint64 FirstBytes(quint64 w, std::size_t n)
+{
+    return w & ((quint64(1) << (8 * n)) - 1);
+}
+
+// The hash ignores letter case by setting 0x20 in every byte, which ASCII upper and lower case
+// differ in: names of one lower-case form get one hash (a few others share it, and are told apart
+// by their bytes). Eight bytes at a time; a shorter last word is filled up with zero bytes first.
+constexpr quint64 kCaseBitsOfWord = 0x2020202020202020ull;
+
+quint64 MixWord(quint64 hash, quint64 word)
+{
+    return (hash ^ (word | kCaseBitsOfWord)) * 0x9E3779B97F4A7C15ull;
+}
+
+quint64 FinishHash(quint64 hash, std::size_t length)
+{
+    hash = (hash ^ length) * 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 32;
+    hash *= 0xC4CEB9FE1A85EC53ull;
+    return hash ^ (hash >> 29);
+}
+
+// The hash of a lower-case form; reads nothing past its end.
+quint64 HashFolded(const char* data, std::size_t length)
+{
+    quint64 hash = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8)
+        hash = MixWord(hash, LoadWord(data + i));
+    if (i < length) {
+        char tail[8] = {};
+        std::memcpy(tail, data + i, length - i);
+        hash = MixWord(hash, LoadWord(tail));
+    }
+    return FinishHash(hash, length);
+}
+
+// Length of an ASCII stem ended by a byte with the top bit set, with the hash of its lower case
+// (as HashFolded of it). Reads up to seven bytes past that byte.
+inline std::size_t AsciiStem(const char* stem, quint64& hash)
+{
+    quint64 h = 0;
+    std::size_t n = 0;
+    for (;; n += 8) {
+        const quint64 w = LoadWord(stem + n);
+        const quint64 high = w & kHighBits;
+        if (high) {
+            const std::size_t rest = std::size_t(qCountTrailingZeroBits(high)) / 8;
+            if (rest)
+                h = MixWord(h, FirstBytes(w, rest));
+            n += rest;
+            break;
+        }
+        h = MixWord(h, w);
+    }
+    hash = FinishHash(h, n);
+    return n;
 }
 
 bool IsAscii(const char* name, std::size_t length)
@@ -110,9 +171,9 @@ quint8 SuffixCase(const char* suffix, std::size_t length)
     return mask;
 }
 
-std::size_t SlotOf(quint32 hash, std::size_t slotCount)
+std::size_t HomeSlot(quint64 hash, std::size_t slotCount)
 {
-    return std::size_t((quint64(hash) * slotCount) >> 32);
+    return std::size_t(((hash >> 32) * slotCount) >> 32);
 }
 
 qint64 NowNs()
@@ -123,9 +184,9 @@ qint64 NowNs()
 
 // One entry of a listing, read in place.
 struct Record {
-    std::size_t stemLength;
-    quint8 flags;
+    quint8 head;
     const char* stem;
+    std::size_t stemLength;
     const char* folded; // null: the ASCII lower case of stem
     std::size_t foldedLength;
     std::size_t size; // bytes the entry takes
@@ -134,41 +195,63 @@ struct Record {
     {
         Record r{};
         const char* p = data + offset;
-        r.stemLength = static_cast<unsigned char>(p[0]);
-        r.flags = static_cast<quint8>(p[1]);
-        r.stem = p + 2;
-        r.size = 2 + r.stemLength;
-        if (r.flags & kFoldedFlag) {
+        r.head = static_cast<quint8>(p[0]);
+        if (r.head & kLongBit) {
+            r.stemLength = static_cast<unsigned char>(p[1]);
+            r.stem = p + 2;
             quint16 n = 0;
             std::memcpy(&n, r.stem + r.stemLength, sizeof n);
             r.folded = r.stem + r.stemLength + 2;
             r.foldedLength = n;
-            r.size += 2 + n;
+            r.size = 4 + r.stemLength + n;
         } else {
+            quint64 unused = 0;
+            r.stem = p + 1;
+            r.stemLength = AsciiStem(r.stem, unused);
             r.foldedLength = r.stemLength;
+            r.size = 1 + r.stemLength;
         }
         return r;
     }
 
-    bool isDir() const { return flags & kDirFlag; }
-    bool isOther() const { return flags & kOtherFlag; }
-    quint8 suffixCase() const { return quint8(flags >> 4); }
-    quint32 hash() const
-    {
-        return folded ? HashBytes(folded, foldedLength) : HashAsciiLower(stem, stemLength);
-    }
-    bool foldsTo(QByteArrayView lower) const
+    bool isDir() const { return head & kDirFlag; }
+    bool isOther() const { return head & kOtherFlag; }
+    quint8 suffixCase() const { return quint8(head & kCaseBits); }
+    bool foldsTo(const char* lower, std::size_t length) const
     {
         if (folded)
-            return QByteArrayView(folded, qsizetype(foldedLength)) == lower;
-        if (lower.size() != qsizetype(stemLength))
+            return foldedLength == length && std::memcmp(folded, lower, length) == 0;
+        if (length != stemLength)
             return false;
         for (std::size_t i = 0; i < stemLength; ++i)
-            if (AsciiLower(stem[i]) != lower[qsizetype(i)])
+            if (AsciiLower(stem[i]) != lower[i])
                 return false;
         return true;
     }
 };
+
+#ifdef Q_OS_LINUX
+// The fixed part of the kernel's linux_dirent64 record: inode, offset, record length, type, name.
+constexpr std::size_t kDirentLengthAt = 16;
+constexpr std::size_t kDirentTypeAt = 18;
+constexpr std::size_t kDirentNameAt = 19;
+
+// Length of the name in a linux_dirent64 record of reclen bytes. The kernel rounds the record up to
+// eight bytes past the zero byte that ends the name, so that byte lies in the record's last word.
+std::size_t DirentNameLength(const char* record, std::size_t reclen)
+{
+    if (reclen >= 24 && reclen % 8 == 0) {
+        const std::size_t from = reclen - 8;
+        quint64 w = LoadWord(record + from);
+        if (from < kDirentNameAt)
+            w |= (quint64(1) << (8 * (kDirentNameAt - from))) - 1; // the fixed part holds no end of name
+        const quint64 zero = (w - kOnes) & ~w & kHighBits;
+        if (zero)
+            return from + std::size_t(qCountTrailingZeroBits(zero)) / 8 - kDirentNameAt;
+    }
+    return strnlen(record + kDirentNameAt, reclen > kDirentNameAt ? reclen - kDirentNameAt : 0);
+}
+#endif
 
 } // namespace
 
@@ -200,34 +283,23 @@ FolderStamp StampFolder(const QString& path)
 
 FolderListing::Block::~Block()
 {
-#ifdef Q_OS_LINUX
-    if (m_data)
-        munmap(m_data, m_capacity);
-#else
     std::free(m_data);
-#endif
 }
 
 bool FolderListing::Block::reserveMore(std::size_t n)
 {
     if (m_capacity - m_size >= n)
         return true;
-    constexpr std::size_t kPage = 4096;
-    std::size_t capacity = std::max({2 * m_capacity, m_size + n, std::size_t(1) << 16});
-    capacity = (capacity + kPage - 1) / kPage * kPage;
-#ifdef Q_OS_LINUX
-    // Pages of its own, so the memory goes back to the system when the listing goes, whichever
-    // thread read it; pages not written yet take no memory at all.
-    void* grown = m_data
-                      ? mremap(m_data, m_capacity, capacity, MREMAP_MAYMOVE)
-                      : mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (grown == MAP_FAILED)
+    if (n > kMaxBlock - m_size)
         return false;
-#else
+    // From the C allocator, as any buffer of names: a large block has pages of its own the first
+    // time and goes back to the system when the listing goes; once one has gone, the allocator
+    // keeps such blocks for the next read, which so takes no fresh pages (each costs more than
+    // reading a hundred names).
+    const std::size_t capacity = std::max({2 * m_capacity, m_size + n, std::size_t(1) << 16});
     void* grown = std::realloc(m_data, capacity);
     if (!grown)
         return false;
-#endif
     m_data = static_cast<char*>(grown);
     m_capacity = capacity;
     return true;
@@ -242,13 +314,135 @@ FolderListing::FolderListing(const QString& folder, const QString& suffix) : m_f
     m_stripSuffix = !m_suffix.isEmpty() && ascii && m_suffix.size() <= kMaxMaskedSuffix;
     if (!m_suffix.isEmpty() && !m_stripSuffix)
         m_suffix = QFile::encodeName(suffix.toLower());
+#ifdef Q_OS_LINUX
+    // Opening it as a folder tells whether it is one (a link counts as what it points to); a path
+    // with a zero byte in it names nothing.
+    m_exists = !folder.contains(QChar(0)) && read();
+#else
     m_exists = QFileInfo(folder).isDir() && read();
+#endif
     if (m_exists)
         buildIndex();
 }
 
 FolderListing::~FolderListing() = default;
 
+#ifdef Q_OS_LINUX
+bool FolderListing::read()
+{
+    const int fd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // The kernel's records go into one buffer, and each name straight from there into its entry:
+    // no call per name, no copy of the record. Zeroed, so that the bytes read past a name's end are
+    // never undefined.
+    constexpr std::size_t kBatch = 64 * 1024;
+    char* const batch = static_cast<char*>(std::calloc(1, kBatch + kSlack));
+    if (!batch) {
+        ::close(fd);
+        return false;
+    }
+    const bool filtered = !m_suffix.isEmpty();
+    // A suffix of up to four ASCII bytes is matched as one word: each letter's byte with 0x20 set
+    // must equal the lower-case letter, every other byte must be as it is.
+    const std::size_t suffixLength = m_stripSuffix ? std::size_t(m_suffix.size()) : 0;
+    quint32 suffixWord = 0, suffixLetters = 0;
+    for (std::size_t i = 0; i < suffixLength; ++i) {
+        const char c = m_suffix[qsizetype(i)];
+        suffixWord |= quint32(static_cast<unsigned char>(c)) << (8 * i);
+        if (c >= 'a' && c <= 'z')
+            suffixLetters |= quint32(0x20) << (8 * i);
+    }
+    bool full = false;
+    for (long got; !full && (got = ::syscall(SYS_getdents64, fd, batch, kBatch)) > 0;) {
+        const auto end = std::size_t(got);
+        if (!m_block.reserveMore(end + kSlack))
+            break; // out of memory: what was read still answers
+        char* data = m_block.data();
+        char* out = data + m_block.size();
+        std::size_t count = 0; // added to m_count after the batch: a local stays in a register
+        for (std::size_t at = 0; at < end;) {
+            const char* record = batch + at;
+            const std::size_t reclen = qFromUnaligned<quint16>(record + kDirentLengthAt);
+            if (reclen <= kDirentNameAt || reclen > end - at)
+                break;
+            at += reclen;
+            const char* name = record + kDirentNameAt;
+            const std::size_t length = DirentNameLength(record, reclen);
+            if (name[0] == '.' && (length == 1 || (length == 2 && name[1] == '.')))
+                continue;
+            quint8 suffixCase = 0;
+            if (suffixLength) {
+                if (length < suffixLength)
+                    continue;
+                quint32 tail = 0;
+                if (length >= 4)
+                    tail = qFromLittleEndian<quint32>(name + length - 4) >> (8 * (4 - suffixLength));
+                else
+                    for (std::size_t i = 0; i < suffixLength; ++i)
+                        tail |= quint32(static_cast<unsigned char>(name[length - suffixLength + i])) << (8 * i);
+                if ((tail | suffixLetters) != suffixWord)
+                    continue;
+                // Bit 8i says byte i is an upper-case letter; the product gathers bits 0, 8, 16, 24 into
+                // bits 21 to 24.
+                const quint32 upper = (~tail & suffixLetters) >> 5;
+                suffixCase = quint8(((upper * 0x204081u) >> 21) & kCaseBits);
+            } else if (filtered && !EndsWithNoCase(name, length, m_suffix)) {
+                continue;
+            }
+            const unsigned char type = static_cast<unsigned char>(record[kDirentTypeAt]);
+            Kind kind = type == DT_DIR ? Kind::Folder : type == DT_REG ? Kind::File : Kind::Other;
+            if (type == DT_UNKNOWN || type == DT_LNK) {
+                // A link counts as what it points to; a dangling one as neither file nor folder.
+                struct stat st {};
+                kind = Kind::Other;
+                if (fstatat(fd, name, &st, 0) == 0)
+                    kind = S_ISDIR(st.st_mode) ? Kind::Folder : S_ISREG(st.st_mode) ? Kind::File : Kind::Other;
+            }
+            if (filtered && kind != Kind::File)
+                continue; // a look-up of files needs nothing else
+            const std::size_t stemLength = length - suffixLength;
+            if (stemLength > kMaxStem)
+                continue; // longer than any file name a folder can hold here
+            // The entry is never longer than the record it comes from, so the room taken for the
+            // whole batch holds it, and the word copy's overrun too. It counts once it is known to
+            // be ASCII.
+            out[0] = char(kHeadBit | (kind == Kind::Folder  ? kDirFlag
+                                      : kind == Kind::Other ? kOtherFlag
+                                                            : 0) |
+                          suffixCase);
+            quint64 seen = 0;
+            for (std::size_t i = 0; i < stemLength; i += 8) {
+                const quint64 w = LoadWord(name + i);
+                seen |= i + 8 <= stemLength ? w : FirstBytes(w, stemLength - i);
+                StoreWord(out + 1 + i, w);
+            }
+            if (seen & kHighBits) {
+                // Beyond ASCII: the entry takes its lower-case form too, which may be longer than
+                // the kernel's record, so it gets room of its own.
+                m_block.setSize(std::size_t(out - data));
+                m_count += count;
+                count = 0;
+                if (!add(name, length, kind) || !m_block.reserveMore(end - at + kSlack)) {
+                    full = true;
+                    break;
+                }
+                data = m_block.data();
+                out = data + m_block.size();
+                continue;
+            }
+            out += 1 + stemLength;
+            ++count;
+        }
+        if (!full)
+            m_block.setSize(std::size_t(out - data));
+        m_count += count;
+    }
+    std::free(batch);
+    ::close(fd);
+    return true;
+}
+#else
 bool FolderListing::read()
 {
     const bool filtered = !m_suffix.isEmpty();
@@ -297,6 +491,7 @@ bool FolderListing::read()
 #endif
     return true;
 }
+#endif
 
 bool FolderListing::add(const char* name, std::size_t length, Kind kind)
 {
@@ -308,15 +503,17 @@ bool FolderListing::add(const char* name, std::size_t length, Kind kind)
     const QByteArray folded = ascii ? QByteArray() : Folded(name, stemLength);
     if (folded.size() > 0xFFFF)
         return true;
-    const std::size_t need = 2 + stemLength + (ascii ? 0 : 2 + std::size_t(folded.size()));
-    if (!m_block.reserveMore(need))
+    const std::size_t need = ascii ? 1 + stemLength : 4 + stemLength + std::size_t(folded.size());
+    if (!m_block.reserveMore(need + kSlack))
         return false;
     char* out = m_block.data() + m_block.size();
-    out[0] = char(stemLength);
     const quint8 kindFlag = kind == Kind::Folder ? kDirFlag : kind == Kind::Other ? kOtherFlag : 0;
-    out[1] = char(kindFlag | (ascii ? 0 : kFoldedFlag) | (SuffixCase(name + stemLength, suffixLength) << 4));
-    std::memcpy(out + 2, name, stemLength);
-    if (!ascii) {
+    out[0] = char(kHeadBit | kindFlag | (ascii ? 0 : kLongBit) | SuffixCase(name + stemLength, suffixLength));
+    if (ascii) {
+        std::memcpy(out + 1, name, stemLength);
+    } else {
+        out[1] = char(stemLength);
+        std::memcpy(out + 2, name, stemLength);
         const auto n = quint16(folded.size());
         std::memcpy(out + 2 + stemLength, &n, sizeof n);
         std::memcpy(out + 4 + stemLength, folded.constData(), n);
@@ -329,23 +526,46 @@ bool FolderListing::add(const char* name, std::size_t length, Kind kind)
 bool FolderListing::buildIndex()
 {
     m_recordsEnd = m_block.size();
-    m_indexAt = (m_recordsEnd + 3) / 4 * 4;
-    // About seven entries in ten slots: short probe chains at little memory.
-    m_slots = m_count + m_count * 3 / 7 + 1;
-    if (!m_block.reserveMore(m_indexAt - m_recordsEnd + m_slots * sizeof(quint32))) {
+    // The mark after the last entry ends its stem. Every entry was added with room for it.
+    if (!m_block.reserveMore(kSlack))
+        return false; // no entries, and not even a page to be had
+    m_block.data()[m_recordsEnd] = char(kHeadBit);
+    m_indexAt = (m_recordsEnd + 1 + 3) / 4 * 4;
+    // About nine entries in ten slots: probes stay short because the index keeps part of each
+    // name's hash beside its offset and reads an entry only when that part matches.
+    m_slots = m_count + m_count / 8 + 1;
+    if (!m_block.reserveMore(m_indexAt - m_recordsEnd + m_slots * sizeof(quint32) + kSlack)) {
         m_slots = 0;
         return false;
     }
-    auto* index = reinterpret_cast<quint32*>(m_block.data() + m_indexAt);
-    std::fill(index, index + m_slots, kFreeSlot);
-    const char* data = m_block.data();
-    for (std::size_t at = 0; at < m_recordsEnd;) {
-        const Record r = Record::At(data, at);
-        std::size_t slot = SlotOf(r.hash(), m_slots);
-        while (index[slot] != kFreeSlot)
-            slot = slot + 1 == m_slots ? 0 : slot + 1;
-        index[slot] = quint32(at);
-        at += r.size;
+    char* data = m_block.data();
+    // An entry's offset + 1 is below 2^bits; the bits above hold part of its hash.
+    int bits = 0;
+    while (bits < 32 && (quint64(1) << bits) <= m_recordsEnd)
+        ++bits;
+    m_tagMask = bits >= 32 ? 0 : ~quint32((quint64(1) << bits) - 1);
+    auto* index = reinterpret_cast<quint32*>(data + m_indexAt);
+    std::memset(index, 0, m_slots * sizeof(quint32));
+    // Locals, as the stores into the index could otherwise change the members for all the compiler
+    // knows.
+    const std::size_t slotCount = m_slots;
+    const std::size_t end = m_recordsEnd;
+    const quint32 tagMask = m_tagMask;
+    for (std::size_t at = 0; at < end;) {
+        quint64 hash = 0;
+        std::size_t size = 0;
+        if (static_cast<quint8>(data[at]) & kLongBit) {
+            const Record r = Record::At(data, at);
+            hash = HashFolded(r.folded, r.foldedLength);
+            size = r.size;
+        } else {
+            size = 1 + AsciiStem(data + at + 1, hash);
+        }
+        std::size_t slot = HomeSlot(hash, slotCount);
+        while (index[slot] != 0)
+            slot = slot + 1 == slotCount ? 0 : slot + 1;
+        index[slot] = quint32(at + 1) | (quint32(hash) & tagMask);
+        at += size;
     }
     m_block.setSize(m_indexAt + m_slots * sizeof(quint32));
     m_used = m_block.size();
@@ -371,46 +591,98 @@ QString FolderListing::pathOf(std::size_t offset) const
     return JoinFolderAndFile(m_folder, QFile::decodeName(realName(offset)));
 }
 
-QString FolderListing::find(const QString& name, Kind wanted) const
+std::size_t FolderListing::locate(const QString& name, Kind wanted) const
 {
     if (!m_exists || name.isEmpty() || m_slots == 0)
-        return {};
-    const QByteArray exact = QFile::encodeName(name);
-    const auto length = std::size_t(exact.size());
-    if (!m_suffix.isEmpty() && (wanted != Kind::File || !EndsWithNoCase(exact.constData(), length, m_suffix)))
-        return {};
+        return kNotFound;
     const std::size_t suffixLength = m_stripSuffix ? std::size_t(m_suffix.size()) : 0;
-    const std::size_t stemLength = length - suffixLength;
-    const quint8 exactCase = SuffixCase(exact.constData() + stemLength, suffixLength);
-    const QByteArray folded = Folded(exact.constData(), stemLength);
-    const quint32 hash = HashBytes(folded.constData(), std::size_t(folded.size()));
+    // No entry has a longer stem, and a name has at least as many bytes as UTF-16 units.
+    if (std::size_t(name.size()) > kMaxStem + suffixLength)
+        return kNotFound;
+    // Plain ASCII names, nearly all, are encoded and folded on the stack.
+    char ascii[kMaxStem + kMaxMaskedSuffix + 1];
+    char lowerAscii[kMaxStem + kMaxMaskedSuffix + 1];
+    QByteArray encoded;
+    const char* exact = ascii;
+    const auto length = std::size_t(name.size());
+    bool plain = true;
+    for (std::size_t i = 0; plain && i < length; ++i) {
+        const char16_t c = name[qsizetype(i)].unicode();
+        plain = c < 0x80;
+        ascii[i] = char(c);
+    }
+    std::size_t exactLength = length;
+    if (!plain) {
+        encoded = QFile::encodeName(name);
+        exact = encoded.constData();
+        exactLength = std::size_t(encoded.size());
+    }
+    if (!m_suffix.isEmpty() && (wanted != Kind::File || !EndsWithNoCase(exact, exactLength, m_suffix)))
+        return kNotFound;
+    const std::size_t stemLength = exactLength - suffixLength;
+    if (stemLength > kMaxStem)
+        return kNotFound;
+    const quint8 exactCase = SuffixCase(exact + stemLength, suffixLength);
+    QByteArray foldedBytes;
+    const char* folded = lowerAscii;
+    std::size_t foldedLength = stemLength;
+    if (plain) {
+        for (std::size_t i = 0; i < stemLength; ++i)
+            lowerAscii[i] = AsciiLower(exact[i]);
+    } else {
+        foldedBytes = Folded(exact, stemLength);
+        folded = foldedBytes.constData();
+        foldedLength = std::size_t(foldedBytes.size());
+    }
+    const quint64 hash = HashFolded(folded, foldedLength);
+    const quint32 tag = quint32(hash) & m_tagMask;
     const char* data = m_block.data();
     const auto* index = reinterpret_cast<const quint32*>(data + m_indexAt);
-    std::size_t best = kFreeSlot;
+    std::size_t best = kNotFound;
     QByteArray bestName;
     // Every entry of this lower-case form lies on the probe chain; the exact name wins, else the
     // smallest real name, so the choice does not depend on listing order.
-    for (std::size_t slot = SlotOf(hash, m_slots); index[slot] != kFreeSlot;
+    for (std::size_t slot = HomeSlot(hash, m_slots); index[slot] != 0;
          slot = slot + 1 == m_slots ? 0 : slot + 1) {
-        const Record r = Record::At(data, index[slot]);
-        const Kind kind = r.isDir() ? Kind::Folder : r.isOther() ? Kind::Other : Kind::File;
-        if (kind != wanted || !r.foldsTo(folded))
+        if ((index[slot] & m_tagMask) != tag)
             continue;
-        if (r.stemLength == stemLength && std::memcmp(r.stem, exact.constData(), stemLength) == 0 &&
+        const std::size_t at = (index[slot] & ~m_tagMask) - 1;
+        const Record r = Record::At(data, at);
+        const Kind kind = r.isDir() ? Kind::Folder : r.isOther() ? Kind::Other : Kind::File;
+        if (kind != wanted || !r.foldsTo(folded, foldedLength))
+            continue;
+        if (r.stemLength == stemLength && std::memcmp(r.stem, exact, stemLength) == 0 &&
             r.suffixCase() == exactCase)
-            return pathOf(index[slot]);
-        QByteArray real = realName(index[slot]);
-        if (best == kFreeSlot || real < bestName) {
-            best = index[slot];
+            return at;
+        if (best == kNotFound) {
+            best = at;
+            continue;
+        }
+        if (bestName.isEmpty())
+            bestName = realName(best);
+        QByteArray real = realName(at);
+        if (real < bestName) {
+            best = at;
             bestName = std::move(real);
         }
     }
-    return best != kFreeSlot ? pathOf(best) : QString();
+    return best;
+}
+
+QString FolderListing::find(const QString& name, Kind wanted) const
+{
+    const std::size_t at = locate(name, wanted);
+    return at != kNotFound ? pathOf(at) : QString();
 }
 
 QString FolderListing::findFile(const QString& name) const
 {
     return find(name, Kind::File);
+}
+
+bool FolderListing::hasFile(const QString& name) const
+{
+    return locate(name, Kind::File) != kNotFound;
 }
 
 QString FolderListing::findFolder(const QString& name) const
@@ -555,8 +827,9 @@ constexpr qsizetype kMaxPathBytes = 4096;
 // No file system takes a longer path, so such a folder list entry can name nothing.
 bool TooLongForAPath(const QString& path)
 {
-    // Encoded, a path has at least as many bytes as it has UTF-16 units.
-    return path.size() >= kMaxPathBytes || QFile::encodeName(path).size() >= kMaxPathBytes;
+    // Encoded, a path has at least as many bytes as it has UTF-16 units, and at most three times.
+    return path.size() >= kMaxPathBytes ||
+           (path.size() * 3 >= kMaxPathBytes && QFile::encodeName(path).size() >= kMaxPathBytes);
 }
 
 } // namespace
@@ -613,7 +886,44 @@ QString FindFileNoCase(const QString& path, FolderListingCache* cache)
 bool FileExists(QString& path, FolderListingCache* cache)
 {
     path.replace(QStringLiteral("//"), QStringLiteral("/"));
-    return !FindFileNoCase(path, cache).isEmpty();
+    if (!cache)
+        return !FindFileNoCase(path, cache).isEmpty();
+    // As FindFileNoCase with a cache, without building the path found.
+    if (TooLongForAPath(path))
+        return false;
+    QString parent, name;
+    SplitPath(path, parent, name);
+    return !name.isEmpty() && cache->get(parent).hasFile(name);
+}
+
+FilesInFolder::FilesInFolder(const QString& folder, FolderListingCache& cache)
+    : m_folder(folder), m_cache(&cache)
+{
+    // A name without separators neither adds nor takes part in a doubled one, so the collapsed
+    // path is the collapsed folder part followed by the name, split off at the folder part's end.
+    QString prefix = folder + QLatin1Char('/');
+    prefix.replace(QStringLiteral("//"), QStringLiteral("/"));
+    m_units = prefix.size();
+    m_bytes = QFile::encodeName(prefix).size();
+    m_parent = prefix.size() == 1 ? QStringLiteral("/") : prefix.left(prefix.size() - 1);
+}
+
+bool FilesInFolder::contains(const QString& name)
+{
+    if (name.contains(QLatin1Char('/'))) {
+        QString path = m_folder + QLatin1Char('/') + name;
+        return FileExists(path, m_cache);
+    }
+    if (name.isEmpty())
+        return false;
+    // The path is too long when TooLongForAPath says so of the whole path.
+    const qsizetype units = m_units + name.size();
+    if (units >= kMaxPathBytes ||
+        (units * 3 >= kMaxPathBytes && m_bytes + QFile::encodeName(name).size() >= kMaxPathBytes))
+        return false;
+    if (!m_listing)
+        m_listing = &m_cache->get(m_parent);
+    return m_listing->hasFile(name);
 }
 
 } // namespace qvx

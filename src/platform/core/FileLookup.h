@@ -40,6 +40,8 @@ class FolderListing {
     // Full real path of a regular file (or a link to one) called name, or empty. FIFOs, sockets,
     // devices and dangling links count as missing: opening them could block or read nothing sane.
     QString findFile(const QString& name) const;
+    // Whether findFile(name) finds a file, without building its path.
+    bool hasFile(const QString& name) const;
     // Full real path of a sub-folder called name, or empty; a listing kept to one suffix has none.
     QString findFolder(const QString& name) const;
     // Real names of the entries that are no folders whose suffix is suffix (letter case ignored),
@@ -76,6 +78,8 @@ class FolderListing {
     bool read();
     bool add(const char* name, std::size_t length, Kind kind);
     bool buildIndex();
+    // Offset of the entry a look-up of name chooses, or all bits set.
+    std::size_t locate(const QString& name, Kind wanted) const;
     QString find(const QString& name, Kind wanted) const;
     QByteArray realName(std::size_t offset) const;
     QString pathOf(std::size_t offset) const;
@@ -84,13 +88,14 @@ class FolderListing {
     QByteArray m_suffix;        // lower case; empty: every entry is kept
     bool m_stripSuffix = false; // the kept suffix is stored as a letter-case mask, not as bytes
     bool m_exists = false;
-    // Each entry: stem length, flags (folder, folded form, letter case of the suffix), the real
-    // name without the kept suffix and, only for names beyond ASCII, their lower-case form. Then an
-    // open-addressing table of entry offsets.
+    // Each entry: a head byte (kind, letter case of the suffix), the real name without the kept
+    // suffix and, only for names beyond ASCII, its length and lower-case form. Then an
+    // open-addressing table of entry offsets, each with part of its name's hash in the bits above.
     Block m_block;
     std::size_t m_recordsEnd = 0;
     std::size_t m_indexAt = 0;
     std::size_t m_slots = 0;
+    quint32 m_tagMask = 0;
     std::size_t m_count = 0;
     std::size_t m_used = 0;
 };
@@ -128,6 +133,22 @@ class FolderListingCache {
 
     QString m_suffix;
     QHash<QString, Held> m_listings;
+};
+
+// Answers FileExists(folder + "/" + name, &cache) for many names in one folder: the folder's part
+// of the path and its listing are worked out once, and a name without separators builds no path.
+class FilesInFolder {
+  public:
+    FilesInFolder(const QString& folder, FolderListingCache& cache);
+    bool contains(const QString& name);
+
+  private:
+    QString m_folder;
+    FolderListingCache* m_cache;
+    QString m_parent;        // the folder whose listing FileExists reads for a plain name
+    qsizetype m_units = 0;   // UTF-16 units of the collapsed path before the name
+    qsizetype m_bytes = 0;   // its encoded bytes
+    const FolderListing* m_listing = nullptr; // read at the first name that needs it
 };
 
 // Collapses every doubled separator in path (the caller's text changes too) and answers
