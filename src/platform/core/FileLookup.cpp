@@ -48,7 +48,6 @@ constexpr std::size_t kNotFound = ~std::size_t(0);
 // time stamp, so such a listing is not trusted past the next check.
 constexpr qint64 kRacyNs = 2'000'000'000;
 
-constexpr quint64 kOnes = 0x0101010101010101ull;
 constexpr quint64 kHighBits = 0x8080808080808080ull;
 
 char AsciiLower(char c)
@@ -64,11 +63,6 @@ bool AsciiUpperLetter(char c)
 quint64 LoadWord(const char* p)
 {
     return qFromLittleEndian<quint64>(p);
-}
-
-void StoreWord(char* p, quint64 w)
-{
-    qToLittleEndian(w, p);
 }
 
 // The first n bytes of w (n < 8), the others zero.
@@ -231,6 +225,13 @@ struct Record {
 };
 
 #ifdef Q_OS_LINUX
+constexpr quint64 kOnes = 0x0101010101010101ull;
+
+void StoreWord(char* p, quint64 w)
+{
+    qToLittleEndian(w, p);
+}
+
 // The fixed part of the kernel's linux_dirent64 record: inode, offset, record length, type, name.
 constexpr std::size_t kDirentLengthAt = 16;
 constexpr std::size_t kDirentTypeAt = 18;
@@ -333,8 +334,8 @@ bool FolderListing::read()
     const int fd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    // The kernel's records go into one buffer, and each name straight from there into its entry:
-    // no call per name, no copy of the record. Zeroed, so that the bytes read past a name's end are
+    // The kernel's records go into one buffer, and each name from there into its entry: no library
+    // call and no copy of the record per name. Zeroed, so that the bytes read past a name's end are
     // never undefined.
     constexpr std::size_t kBatch = 64 * 1024;
     char* const batch = static_cast<char*>(std::calloc(1, kBatch + kSlack));
