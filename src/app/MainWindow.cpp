@@ -38,6 +38,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -66,6 +67,18 @@ QImage ReadBuiltInPng(const QString& path)
     return reader.read();
 }
 
+// Decoded at the size shown, so a large snapshot costs no more than a small one. Touches no
+// widget: it may run on a worker thread.
+QImage DecodeSnapshot(const QString& path, const QSize& size)
+{
+    QFile file;
+    if (!OpenRegularFile(file, path))
+        return {};
+    QImageReader reader(&file);
+    reader.setScaledSize(size);
+    return reader.read();
+}
+
 template <typename T> T* Named(T* object, const char* name)
 {
     object->setObjectName(QLatin1String(name));
@@ -89,8 +102,14 @@ MainWindow::MainWindow(AppState& state)
     };
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvantix UI\u00AE"));
+    // The font database's first read (fontconfig's start) needs no widget: a worker does it while
+    // the pictures below load.
+    std::future<bool> verdana = std::async(std::launch::async | std::launch::deferred, &VerdanaInstalled);
     setWindowIcon(QIcon(QPixmap::fromImage(ReadBuiltInPng(QStringLiteral(":/app/quorvantix.png")))));
-    setFont(InterfaceFont());
+    // The search field's clear button looks its icon up in the icon theme and loads it through the
+    // image plugins; both are cached, so the search field built below finds it at once.
+    style()->standardIcon(QStyle::SP_LineEditClearButton, nullptr, this);
+    setFont(InterfaceFont(verdana.get()));
     CreateLayout();
     CreateMenus();
     DescribeControls();
@@ -467,9 +486,15 @@ void MainWindow::LoadGameCatalogue()
     }
     if (result.bannerSeen)
         setWindowTitle(MainWindowTitle(m_state));
+    // The first game's snapshot is decoded on a worker while the window is shown; it is in place
+    // before the window's first frame.
+    m_decodeAside = true;
     FillGameList();
+    m_decodeAside = false;
     show();
     WatchFolders();
+    if (m_snapshotDecode.valid())
+        FinishSnapshot();
 }
 
 void MainWindow::FillGameList()
@@ -615,16 +640,20 @@ void MainWindow::ShowSnapshot(int game)
     const QFileInfo info(path);
     SnapshotKey key{path, imgGames->size(), info.lastModified(), info.size()};
     if (key != m_snapshotKey) {
-        // Decoded at the size shown, so a large snapshot costs no more than a small one.
         m_snapshot = QPixmap();
-        QFile file;
-        if (OpenRegularFile(file, path)) {
-            QImageReader reader(&file);
-            reader.setScaledSize(key.size);
-            m_snapshot = QPixmap::fromImage(reader.read());
-        }
+        m_snapshotDecode = std::async(m_decodeAside ? std::launch::async : std::launch::deferred,
+                                      &DecodeSnapshot, path, key.size);
         m_snapshotKey = std::move(key);
+        if (m_decodeAside)
+            return; // shown by FinishSnapshot
     }
+    FinishSnapshot();
+}
+
+void MainWindow::FinishSnapshot()
+{
+    if (m_snapshotDecode.valid())
+        m_snapshot = QPixmap::fromImage(m_snapshotDecode.get());
     // A damaged picture shows the default rather than the previous game's snapshot.
     imgGames->setPixmap(m_snapshot.isNull() ? imgDefault->pixmap() : m_snapshot);
 }

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QIcon>
+#include <QImage>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QSet>
@@ -162,6 +163,11 @@ class MainWindow : public QMainWindow {
     };
     SnapshotKey m_snapshotKey;
     QPixmap m_snapshot;
+    // The decode of m_snapshotKey's picture while it is not yet shown; on a worker only while
+    // m_decodeAside is set (start-up), else run by FinishSnapshot itself.
+    std::future<QImage> m_snapshotDecode;
+    bool m_decodeAside = false;
+    void FinishSnapshot();
 
     // The snapshot and icon folders as the last read found them: a selection change reads no folder.
     FolderListingCache m_snapListings;
