@@ -14,6 +14,7 @@
 #include "platform/PlainToolTips.h"
 #include "platform/WindowLook.h"
 #include "platform/WindowPlacement.h"
+#include "platform/core/FolderWatch.h"
 #include "platform/core/RegularFile.h"
 #include "settings/core/ConfigFile.h"
 #include "settings/core/LibraryStore.h"
@@ -446,6 +447,8 @@ void MainWindow::ReloadConfigurationIfWanted(const OptionsDialog& dialog)
 
 void MainWindow::LoadGameCatalogue()
 {
+    // Watching large folders takes the kernel a while: begun now, on a thread of its own.
+    BeginWatchingFolders();
     CatalogueResult result;
     {
         // The folders are read while the catalogue runs: both take a while and neither needs the
@@ -492,7 +495,7 @@ void MainWindow::LoadGameCatalogue()
     FillGameList();
     m_decodeAside = false;
     show();
-    WatchFolders();
+    m_folderWatch->waitUntilWatching();
     if (m_snapshotDecode.valid())
         FinishSnapshot();
 }

@@ -20,7 +20,6 @@
 
 class QAction;
 class QComboBox;
-class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -31,6 +30,7 @@ class QVBoxLayout;
 
 namespace qvx {
 
+class FolderWatch;
 class OptionsDialog;
 struct StartupChoices;
 
@@ -88,6 +88,8 @@ class MainWindow : public QMainWindow {
     void RefillKeepingSelection();
     // Watches the ROM, snapshot and icon folders in use, so the list and the details follow them.
     void WatchFolders();
+    // The same without waiting until the watches are in place (WatchFolders waits).
+    void BeginWatchingFolders();
 
     // The window's controls; each object name is the member's name.
     QRadioButton* optGames[2] = {};
@@ -172,7 +174,7 @@ class MainWindow : public QMainWindow {
     // The snapshot and icon folders as the last read found them: a selection change reads no folder.
     FolderListingCache m_snapListings;
     FolderListingCache m_iconListings;
-    QFileSystemWatcher* m_folderWatch = nullptr;
+    FolderWatch* m_folderWatch = nullptr;
     QTimer m_folderSettle;
     QSet<QString> m_changedFolders;
     QStringList m_romFolders;
