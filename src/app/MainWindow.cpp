@@ -489,15 +489,15 @@ void MainWindow::LoadGameCatalogue()
     }
     if (result.bannerSeen)
         setWindowTitle(MainWindowTitle(m_state));
-    // The first game's snapshot is decoded on a worker while the window is shown; it is in place
+    // The first game's snapshot is decoded on a worker while the window is shown, and is in place
     // before the window's first frame.
     m_decodeAside = true;
     FillGameList();
     m_decodeAside = false;
     show();
     m_folderWatch->waitUntilWatching();
-    if (m_snapshotDecode.valid())
-        FinishSnapshot();
+    if (const int game = selectedGame(); game >= 0)
+        ShowSnapshot(game);
 }
 
 void MainWindow::FillGameList()
@@ -648,7 +648,7 @@ void MainWindow::ShowSnapshot(int game)
                                       &DecodeSnapshot, path, key.size);
         m_snapshotKey = std::move(key);
         if (m_decodeAside)
-            return; // shown by FinishSnapshot
+            return; // the load handler shows it once the window is shown
     }
     FinishSnapshot();
 }

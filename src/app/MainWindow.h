@@ -165,7 +165,7 @@ class MainWindow : public QMainWindow {
     };
     SnapshotKey m_snapshotKey;
     QPixmap m_snapshot;
-    // The decode of m_snapshotKey's picture while it is not yet shown; on a worker only while
+    // The decode of m_snapshotKey's picture until FinishSnapshot shows it: on a worker while
     // m_decodeAside is set (start-up), else run by FinishSnapshot itself.
     std::future<QImage> m_snapshotDecode;
     bool m_decodeAside = false;
