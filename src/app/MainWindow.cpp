@@ -447,8 +447,6 @@ void MainWindow::ReloadConfigurationIfWanted(const OptionsDialog& dialog)
 
 void MainWindow::LoadGameCatalogue()
 {
-    // Watching large folders takes the kernel a while: begun now, on a thread of its own.
-    BeginWatchingFolders();
     CatalogueResult result;
     {
         // The folders are read while the catalogue runs: both take a while and neither needs the
@@ -473,8 +471,13 @@ void MainWindow::LoadGameCatalogue()
                        });
         result = RunGameCatalogue(m_state, CatalogueTimeLimitMs);
         reading.wait();
-        if (result.outcome == CatalogueOutcome::Read)
+        if (result.outcome == CatalogueOutcome::Read) {
+            // Watching large folders takes the kernel a while: on a thread of its own while the
+            // list is filled and the window shown. Begun after the folder reads, whose look-ups
+            // of the folders it would hold up.
+            BeginWatchingFolders();
             ScanRomFolders(m_state, romListings);
+        }
     }
     if (result.outcome != CatalogueOutcome::Read) {
         const int message = result.outcome == CatalogueOutcome::EmulatorMissing ? msg::EmulatorMissing
