@@ -531,8 +531,29 @@ bool ValueCanBeStored(const QString& value)
 {
     if (value.isEmpty())
         return true;
+    // One pass gathers what the rules below ask of the characters: the writer asks this of every
+    // value it writes.
+    bool lineBreak = false, unpaired = false, separator = false, headerOpen = false, markerSign = false;
+    const char16_t* const text = reinterpret_cast<const char16_t*>(value.constData());
+    const qsizetype size = value.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i];
+        if (c < 0x80) {
+            lineBreak |= c == u'\r' || c == u'\n';
+            separator |= c == u';' || c == u'=';
+            headerOpen |= c == u'[' && i + 1 < size && text[i + 1] == u' ';
+        } else if (QChar::isHighSurrogate(c)) {
+            if (i + 1 < size && QChar::isLowSurrogate(text[i + 1]))
+                ++i;
+            else
+                unpaired = true;
+        } else {
+            unpaired |= QChar::isLowSurrogate(c);
+            markerSign |= c == u'\u00AE';
+        }
+    }
     // Text that UTF-8 cannot carry (a lone surrogate) would read back changed.
-    if (!QStringView(value).isValidUtf16() || HoldsLineBreak(value))
+    if (unpaired || lineBreak)
         return false;
     if (value.front().isSpace() || value.back().isSpace())
         return false; // the reader trims the value
@@ -541,8 +562,8 @@ bool ValueCanBeStored(const QString& value)
         if (length >= 0)
             return length == value.size();
     }
-    return !value.contains(u';') && !value.contains(u'=') && !value.contains(QStringView(u"[ ")) &&
-           !value.contains(kMarker, Qt::CaseInsensitive);
+    // The marker ends in the registered sign, which has no other letter case.
+    return !separator && !headerOpen && !(markerSign && value.contains(kMarker, Qt::CaseInsensitive));
 }
 
 bool FolderCanBeCarried(const QString& folder, int list)
