@@ -97,8 +97,8 @@ class ConfigReaderTest : public QObject {
         QVERIFY(!outcome.failed);
         QVERIFY(!outcome.markerFound);
         for (int s = 1; s < state.Settings.count(); ++s)
-            for (const SettingEntry& e : state.Settings[s].Entries)
-                QCOMPARE(e.Value, QString());
+            for (int i = 0; i < kEntryCount; ++i)
+                QCOMPARE(state.Settings[s].Entries[i].Value, QString());
         QCOMPARE(state.Settings.count(), 2);
     }
 

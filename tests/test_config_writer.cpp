@@ -369,6 +369,10 @@ class ConfigWriterTest : public QObject {
         QTest::newRow("carriage return") << "\"/s/a\rb\"" << false;
         QTest::newRow("leading blank") << " 640" << false;
         QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << false;
+        QTest::newRow("lone low surrogate") << QStringLiteral("a") + QChar(0xDC00) << false;
+        QTest::newRow("surrogate pair") << QStringLiteral("/s/\U0001F600.glsl") << true;
+        QTest::newRow("bare marker, other case") << QStringLiteral("/s/QUORVANTIX ui\u00AE/x") << false;
+        QTest::newRow("registered sign alone") << QStringLiteral("/s/x\u00AE.glsl") << true;
     }
     void specialValuesReadBackOrAreLeftOut()
     {

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCollator>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -276,6 +278,40 @@ class DesktopWindowTest : public QObject {
         QVERIFY(!before(QStringLiteral("Eagle eye"), QStringLiteral("eagle Eye")));
         QVERIFY(before(QStringLiteral("Eagle"), QStringLiteral("Éclair")));
         QVERIFY(before(QStringLiteral("Éclair"), QStringLiteral("Zebra")));
+    }
+
+    // Titles of printable ASCII alone are ordered without the collator; the order must be the
+    // collator's own, for every pair of characters and for titles of several words.
+    void plainTitlesSortAsTheCollatorDoes()
+    {
+        QStringList plain;
+        for (char16_t c = 0x20; c < 0x7F; ++c)
+            plain << QString(QChar(c));
+        QRandomGenerator random(20261218);
+        const QString alphabet = QStringLiteral("  aAbBeEnNoOzZ09_-.,'!&:()/+~$");
+        for (int i = 0; i < 3000; ++i) {
+            QString title;
+            const int length = random.bounded(9);
+            for (int k = 0; k < length; ++k)
+                title += random.bounded(4) == 0 ? QChar(char16_t(0x20 + random.bounded(0x5F)))
+                                                : alphabet[random.bounded(alphabet.size())];
+            plain << title;
+        }
+        for (int language = 0; language < 3; ++language) {
+            QCollator collator(language == 1   ? QLocale(QLocale::Spanish, QLocale::Spain)
+                               : language == 2 ? QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                               : QLocale(QLocale::English, QLocale::UnitedStates));
+            collator.setCaseSensitivity(Qt::CaseInsensitive);
+            const TitleOrder before{quint8(language)};
+            for (int i = 0; i < plain.size(); ++i)
+                for (int j = i < 95 ? 0 : i - 40; j < (i < 95 ? 95 : i + 1); ++j) {
+                    const QString& a = plain[i];
+                    const QString& b = plain[j];
+                    QVERIFY2(before(a, b) == (collator.compare(a, b) < 0) &&
+                                 before(b, a) == (collator.compare(b, a) < 0),
+                             qPrintable(QStringLiteral("%1: \"%2\" \"%3\"").arg(language).arg(a, b)));
+                }
+        }
     }
 };
 

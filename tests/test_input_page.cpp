@@ -220,9 +220,8 @@ class InputPageTest : public QObject {
         QCOMPARE(f.Cell(0, count - 1), last);
         for (int r = 0; r < count; ++r) {
             const int index = f.Column(0)->item(r)->data(Qt::UserRole).toInt();
-            const QString expected = index == kCrosshairs
-                                         ? QStringLiteral("Show Crosshairs")
-                                         : ActionText(f.state.Settings[0].Entries[index].Name);
+            const QString expected = index == kCrosshairs ? QStringLiteral("Show Crosshairs")
+                                                          : ActionText(f.state.Settings.Name(index));
             QCOMPARE(f.Cell(0, r), expected);
         }
     }

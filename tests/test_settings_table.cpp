@@ -20,24 +20,25 @@ class SettingsTableTest : public QObject {
         const SettingsSection& d = state.Settings[0];
         QCOMPARE(d.Name, QStringLiteral("Default"));
         QCOMPARE(state.Settings.count(), 2);
-        QCOMPARE(d.Entries[0].Name, QStringLiteral("XResolution"));
-        QCOMPARE(d.Entries[127].Name, QStringLiteral("InputAutoTrigger2"));
+        QCOMPARE(state.Settings.Name(0), QStringLiteral("XResolution"));
+        QCOMPARE(state.Settings.Name(127), QStringLiteral("InputAutoTrigger2"));
         QCOMPARE(d.Entries[126].Value, QStringLiteral("0"));
         QCOMPARE(d.Entries[30].Value, QStringLiteral("\"KEY_1,JOY1_BUTTON9\""));
         QCOMPARE(d.Entries[6].Value, QString());
         QCOMPARE(d.Entries[108].Value, QStringLiteral("\"KEY_A,JOY_BUTTON1,MOUSE_LEFT_BUTTON\""));
         int general = 0, p1 = 0, p2 = 0, none = 0;
-        for (const auto& e : d.Entries) {
-            general += e.Kind == 3;
-            p1 += e.Kind == 0;
-            p2 += e.Kind == 1;
-            none += e.Value == QStringLiteral("\"NONE\"");
+        for (int i = 0; i < kEntryCount; ++i) {
+            const quint8 kind = state.Settings.Kind(i);
+            general += kind == 3;
+            p1 += kind == 0;
+            p2 += kind == 1;
+            none += d.Entries[i].Value == QStringLiteral("\"NONE\"");
         }
         QCOMPARE(general, 30);
         QCOMPARE(p1 + p2, 98);
         QCOMPARE(none, 14); // so the writer's default input block has 84 lines
         for (int i = 0; i < 30; ++i)
-            QCOMPARE(d.Entries[i].Kind, quint8(3));
+            QCOMPARE(state.Settings.Kind(i), quint8(3));
     }
 
     void namedIndexesNameTheirDefaults()

@@ -14,6 +14,7 @@
 #include "platform/PlainToolTips.h"
 #include "platform/WindowLook.h"
 #include "platform/WindowPlacement.h"
+#include "platform/core/FolderWatch.h"
 #include "platform/core/RegularFile.h"
 #include "settings/core/ConfigFile.h"
 #include "settings/core/LibraryStore.h"
@@ -38,6 +39,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -66,6 +68,18 @@ QImage ReadBuiltInPng(const QString& path)
     return reader.read();
 }
 
+// Decoded at the size shown, so a large snapshot costs no more than a small one. Touches no
+// widget: it may run on a worker thread.
+QImage DecodeSnapshot(const QString& path, const QSize& size)
+{
+    QFile file;
+    if (!OpenRegularFile(file, path))
+        return {};
+    QImageReader reader(&file);
+    reader.setScaledSize(size);
+    return reader.read();
+}
+
 template <typename T> T* Named(T* object, const char* name)
 {
     object->setObjectName(QLatin1String(name));
@@ -89,8 +103,14 @@ MainWindow::MainWindow(AppState& state)
     };
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvantix UI\u00AE"));
+    // The font database's first read (fontconfig's start) needs no widget: a worker does it while
+    // the pictures below load.
+    std::future<bool> verdana = std::async(std::launch::async | std::launch::deferred, &VerdanaInstalled);
     setWindowIcon(QIcon(QPixmap::fromImage(ReadBuiltInPng(QStringLiteral(":/app/quorvantix.png")))));
-    setFont(InterfaceFont());
+    // The search field's clear button looks its icon up in the icon theme and loads it through the
+    // image plugins; both are cached, so the search field built below finds it at once.
+    style()->standardIcon(QStyle::SP_LineEditClearButton, nullptr, this);
+    setFont(InterfaceFont(verdana.get()));
     CreateLayout();
     CreateMenus();
     DescribeControls();
@@ -451,8 +471,13 @@ void MainWindow::LoadGameCatalogue()
                        });
         result = RunGameCatalogue(m_state, CatalogueTimeLimitMs);
         reading.wait();
-        if (result.outcome == CatalogueOutcome::Read)
+        if (result.outcome == CatalogueOutcome::Read) {
+            // Watching large folders takes the kernel a while: on a thread of its own while the
+            // list is filled and the window shown. Begun after the folder reads, whose look-ups
+            // of the folders it would hold up.
+            BeginWatchingFolders();
             ScanRomFolders(m_state, romListings);
+        }
     }
     if (result.outcome != CatalogueOutcome::Read) {
         const int message = result.outcome == CatalogueOutcome::EmulatorMissing ? msg::EmulatorMissing
@@ -467,9 +492,15 @@ void MainWindow::LoadGameCatalogue()
     }
     if (result.bannerSeen)
         setWindowTitle(MainWindowTitle(m_state));
+    // The first game's snapshot is decoded on a worker while the window is shown, and is in place
+    // before the window's first frame.
+    m_decodeAside = true;
     FillGameList();
+    m_decodeAside = false;
     show();
-    WatchFolders();
+    m_folderWatch->waitUntilWatching();
+    if (const int game = selectedGame(); game >= 0)
+        ShowSnapshot(game);
 }
 
 void MainWindow::FillGameList()
@@ -615,16 +646,20 @@ void MainWindow::ShowSnapshot(int game)
     const QFileInfo info(path);
     SnapshotKey key{path, imgGames->size(), info.lastModified(), info.size()};
     if (key != m_snapshotKey) {
-        // Decoded at the size shown, so a large snapshot costs no more than a small one.
         m_snapshot = QPixmap();
-        QFile file;
-        if (OpenRegularFile(file, path)) {
-            QImageReader reader(&file);
-            reader.setScaledSize(key.size);
-            m_snapshot = QPixmap::fromImage(reader.read());
-        }
+        m_snapshotDecode = std::async(m_decodeAside ? std::launch::async : std::launch::deferred,
+                                      &DecodeSnapshot, path, key.size);
         m_snapshotKey = std::move(key);
+        if (m_decodeAside)
+            return; // the load handler shows it once the window is shown
     }
+    FinishSnapshot();
+}
+
+void MainWindow::FinishSnapshot()
+{
+    if (m_snapshotDecode.valid())
+        m_snapshot = QPixmap::fromImage(m_snapshotDecode.get());
     // A damaged picture shows the default rather than the previous game's snapshot.
     imgGames->setPixmap(m_snapshot.isNull() ? imgDefault->pixmap() : m_snapshot);
 }

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QIcon>
+#include <QImage>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QSet>
@@ -19,7 +20,6 @@
 
 class QAction;
 class QComboBox;
-class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -30,6 +30,7 @@ class QVBoxLayout;
 
 namespace qvx {
 
+class FolderWatch;
 class OptionsDialog;
 struct StartupChoices;
 
@@ -87,6 +88,8 @@ class MainWindow : public QMainWindow {
     void RefillKeepingSelection();
     // Watches the ROM, snapshot and icon folders in use, so the list and the details follow them.
     void WatchFolders();
+    // The same without waiting until the watches are in place (WatchFolders waits).
+    void BeginWatchingFolders();
 
     // The window's controls; each object name is the member's name.
     QRadioButton* optGames[2] = {};
@@ -162,11 +165,16 @@ class MainWindow : public QMainWindow {
     };
     SnapshotKey m_snapshotKey;
     QPixmap m_snapshot;
+    // The decode of m_snapshotKey's picture until FinishSnapshot shows it: on a worker while
+    // m_decodeAside is set (start-up), else run by FinishSnapshot itself.
+    std::future<QImage> m_snapshotDecode;
+    bool m_decodeAside = false;
+    void FinishSnapshot();
 
     // The snapshot and icon folders as the last read found them: a selection change reads no folder.
     FolderListingCache m_snapListings;
     FolderListingCache m_iconListings;
-    QFileSystemWatcher* m_folderWatch = nullptr;
+    FolderWatch* m_folderWatch = nullptr;
     QTimer m_folderSettle;
     QSet<QString> m_changedFolders;
     QStringList m_romFolders;

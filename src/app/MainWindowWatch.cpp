@@ -3,8 +3,8 @@
 
 #include "app/core/GameCatalogue.h"
 #include "platform/core/FileLookup.h"
+#include "platform/core/FolderWatch.h"
 
-#include <QFileSystemWatcher>
 #include <QListWidget>
 
 namespace qvx {
@@ -29,9 +29,15 @@ QStringList RealFolders(const FolderSlots& folderSlots, const QString& extension
 
 void MainWindow::WatchFolders()
 {
+    BeginWatchingFolders();
+    m_folderWatch->waitUntilWatching();
+}
+
+void MainWindow::BeginWatchingFolders()
+{
     if (!m_folderWatch) {
-        m_folderWatch = new QFileSystemWatcher(this);
-        connect(m_folderWatch, &QFileSystemWatcher::directoryChanged, this, &MainWindow::FolderChanged);
+        m_folderWatch = new FolderWatch(this);
+        connect(m_folderWatch, &FolderWatch::folderChanged, this, &MainWindow::FolderChanged);
         m_folderSettle.setSingleShot(true);
         m_folderSettle.setInterval(kSettleMs);
         connect(&m_folderSettle, &QTimer::timeout, this, &MainWindow::ApplyFolderChanges);
@@ -41,19 +47,7 @@ void MainWindow::WatchFolders()
         RealFolders(m_state.SnapPaths, kSnapshotSuffix) + RealFolders(m_state.IconPaths, kIconSuffix);
     QStringList wanted = m_romFolders + m_pictureFolders;
     wanted.removeDuplicates();
-    const QStringList watched = m_folderWatch->directories();
-    QStringList gone;
-    for (const QString& folder : watched)
-        if (!wanted.contains(folder))
-            gone << folder;
-    if (!gone.isEmpty())
-        m_folderWatch->removePaths(gone);
-    QStringList added;
-    for (const QString& folder : std::as_const(wanted))
-        if (!watched.contains(folder))
-            added << folder;
-    if (!added.isEmpty())
-        m_folderWatch->addPaths(added);
+    m_folderWatch->watchOnly(wanted);
 }
 
 void MainWindow::FolderChanged(const QString& folder)

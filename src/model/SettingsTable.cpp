@@ -2,8 +2,20 @@
 
 namespace qvx {
 
+const SettingEntry SectionEntries::kUnset;
+
 SettingsTable::SettingsTable()
 {
+    const auto& records = BuiltInDefaults();
+    for (int i = 0; i < kEntryCount; ++i) {
+        m_names[i] = QString::fromLatin1(records[i].Name);
+        m_kinds[i] = records[i].Kind;
+    }
+    // The first entry of a name wins, as a walk from index 0 would find it.
+    for (int i = kEntryCount - 1; i >= 0; --i)
+        m_nameIndex.insert(m_names[i].toLower(), i);
+    for (const QString& name : m_names)
+        m_exactIndex.insert(name, m_nameIndex.value(name.toLower()));
     Reset();
 }
 
@@ -11,8 +23,6 @@ void SettingsTable::Reset()
 {
     m_sections.clear();
     m_sections.resize(2);
-    m_nameIndex.clear();
-    m_exactIndex.clear();
 }
 
 int SettingsTable::AppendSection(const QString& name)
@@ -49,18 +59,6 @@ int SettingsTable::IndexOfName(const QString& name) const
     if (exact != m_exactIndex.cend())
         return exact.value();
     return m_nameIndex.value(name.toLower(), -1);
-}
-
-void SettingsTable::RebuildNameIndex()
-{
-    m_nameIndex.clear();
-    const auto& entries = m_sections[0].Entries;
-    // The first entry of a name wins, as a walk from index 0 would find it.
-    for (int i = kEntryCount - 1; i >= 0; --i)
-        m_nameIndex.insert(entries[i].Name.toLower(), i);
-    m_exactIndex.clear();
-    for (const SettingEntry& entry : entries)
-        m_exactIndex.insert(entry.Name, m_nameIndex.value(entry.Name.toLower()));
 }
 
 const std::array<DefaultRecord, kEntryCount>& BuiltInDefaults()

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <vector>
 
 namespace qvx {
 
@@ -19,18 +20,48 @@ constexpr int kMaxSections = 256; // section indexes are counted in one byte
 enum SettingKind : quint8 { KindPlayer1 = 0, KindPlayer2 = 1, KindGeneral = 3 };
 
 struct SettingEntry {
-    quint8 Kind = 0;
     QString Value;
-    QString Name;
+};
+
+// The values of one section; the names and kinds of the entries are the table's (Name, Kind).
+// A game section sets a few general settings and seldom an input: each of the two parts is made
+// at its first write, and a part not yet made reads as all empty. A part never changes size once
+// made, so a reference to a value stays good while the section lives.
+class SectionEntries {
+  public:
+    SettingEntry& operator[](int i)
+    {
+        if (i < kGeneralCount)
+            return Made(m_general, kGeneralCount)[i];
+        return Made(m_inputs, kEntryCount - kGeneralCount)[i - kGeneralCount];
+    }
+    const SettingEntry& operator[](int i) const
+    {
+        const std::vector<SettingEntry>& part = i < kGeneralCount ? m_general : m_inputs;
+        return part.empty() ? kUnset : part[i < kGeneralCount ? i : i - kGeneralCount];
+    }
+
+  private:
+    static std::vector<SettingEntry>& Made(std::vector<SettingEntry>& part, int size)
+    {
+        if (part.empty())
+            part.resize(size);
+        return part;
+    }
+
+    static const SettingEntry kUnset;
+    std::vector<SettingEntry> m_general; // entries 0..29, or none
+    std::vector<SettingEntry> m_inputs;  // entries 30..127, or none
 };
 
 struct SettingsSection {
     QString Name;
-    std::array<SettingEntry, kEntryCount> Entries;
+    SectionEntries Entries;
     quint8 InputMethod = 0;
 };
 
-// Section 0 "Default", section 1 global, 2.. one per game.
+// Section 0 "Default", section 1 global, 2.. one per game. Every section holds the same entries,
+// named and kinded as the built-in defaults are.
 class SettingsTable {
   public:
     SettingsTable();
@@ -53,14 +84,19 @@ class SettingsTable {
     // Index of the first game section (2..) with exactly this name, -1 if none.
     int FindFirstGameSection(const QString& name) const;
 
-    // Name lookup over section 0, letter case ignored: answered from a hash, not a walk.
+    // The name of entry i, as the configuration file spells it, and its kind (SettingKind).
+    const QString& Name(int i) const { return m_names[i]; }
+    quint8 Kind(int i) const { return m_kinds[i]; }
+
+    // Name lookup, letter case ignored: answered from a hash, not a walk.
     int IndexOfName(const QString& name) const;
-    void RebuildNameIndex();
 
   private:
     QVector<SettingsSection> m_sections;
+    std::array<QString, kEntryCount> m_names;
+    std::array<quint8, kEntryCount> m_kinds{};
     QHash<QString, int> m_nameIndex;  // lower-case name -> entry index
-    QHash<QString, int> m_exactIndex; // name as in section 0 -> the same entry index
+    QHash<QString, int> m_exactIndex; // name as spelt in m_names -> the same entry index
 };
 
 // The 128 built-in defaults, in index order.

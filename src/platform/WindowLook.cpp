@@ -7,9 +7,19 @@
 
 namespace qvx {
 
+bool VerdanaInstalled()
+{
+    return QFontDatabase::families().contains(QStringLiteral("Verdana"));
+}
+
 QFont InterfaceFont()
 {
-    if (QFontDatabase::families().contains(QStringLiteral("Verdana")))
+    return InterfaceFont(VerdanaInstalled());
+}
+
+QFont InterfaceFont(bool verdanaInstalled)
+{
+    if (verdanaInstalled)
         return QFont(QStringLiteral("Verdana"), 9);
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setStyleHint(QFont::SansSerif);

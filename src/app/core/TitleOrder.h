@@ -22,7 +22,9 @@ class TitleOrder {
     bool operator()(const QString& a, const QString& b) const;
 
   private:
-    std::unique_ptr<QCollator> m_collator;
+    quint8 m_language;
+    // Made at the first title that is not plain printable ASCII: most catalogues never need it.
+    mutable std::unique_ptr<QCollator> m_collator;
 };
 
 } // namespace qvx

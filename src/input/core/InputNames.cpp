@@ -51,7 +51,7 @@ QStringList SplitNameList(const char* list)
 
 quint8 KindOf(const AppState& state, int index)
 {
-    return state.Settings[0].Entries[index].Kind;
+    return state.Settings.Kind(index);
 }
 
 } // namespace
@@ -212,10 +212,10 @@ QVector<InputRow> InputRows(const AppState& state, const OptionsSession& session
     QVector<InputRow> rows;
     const IndexRange range = GroupRange(group);
     for (int i = range.First; i <= range.Last; ++i) {
-        const SettingEntry& entry = state.Settings[0].Entries[i];
-        if (entry.Kind != player)
+        if (state.Settings.Kind(i) != player)
             continue;
-        rows.append(InputRow{i, ActionText(entry.Name), SplitInputCells(session.WorkingValues[i])});
+        rows.append(
+            InputRow{i, ActionText(state.Settings.Name(i)), SplitInputCells(session.WorkingValues[i])});
     }
     if (group == GroupGun)
         rows.append(InputRow{

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace qvx {
@@ -172,6 +173,18 @@ QStringView Trimmed(QStringView text)
     return text.mid(start, end - start);
 }
 
+// A value read as its built-in default shares the default's text instead of a copy of its own:
+// the launcher writes every input, most of them at their defaults.
+void StoreValue(AppState& state, int index, QStringView text)
+{
+    const QString& builtIn = std::as_const(state.Settings)[0].Entries[index].Value;
+    QString& value = state.Settings.last().Entries[index].Value;
+    if (!text.isEmpty() && text == builtIn)
+        value = builtIn;
+    else
+        value = text.toString();
+}
+
 bool ApplyPart(AppState& state, QStringView part, const LineFacts& facts)
 {
     if (facts.eq < 0 && !facts.header && Trimmed(part).isEmpty())
@@ -182,8 +195,10 @@ bool ApplyPart(AppState& state, QStringView part, const LineFacts& facts)
         const int index = state.Settings.IndexOfName(QString::fromRawData(name.data(), name.size()));
         if (index >= 0) {
             // Exactly two "="-parts means exactly one "=".
-            QString& value = state.Settings.last().Entries[index].Value;
-            value = facts.eq < 0 || facts.secondEq ? QString() : Trimmed(part.mid(facts.eq + 1)).toString();
+            if (facts.eq < 0 || facts.secondEq)
+                state.Settings.last().Entries[index].Value = QString();
+            else
+                StoreValue(state, index, Trimmed(part.mid(facts.eq + 1)));
         }
         return true;
     }
@@ -207,7 +222,7 @@ bool ApplyLine(AppState& state, QStringView line, const LineFacts& facts, Config
             // The name is looked up in place, without a copy.
             const int index = state.Settings.IndexOfName(QString::fromRawData(name.data(), name.size()));
             if (index >= 0)
-                state.Settings.last().Entries[index].Value = value.toString();
+                StoreValue(state, index, value);
             return true;
         }
     }
@@ -399,7 +414,7 @@ QByteArray BuildConfigBytes(const AppState& state)
     for (int i = 0; i < kGeneralCount; ++i) {
         const QString& value = global.Entries[i].Value;
         if (!value.isEmpty() && value != defaults.Entries[i].Value && ValueCanBeStored(value))
-            out.addSetting(defaults.Entries[i].Name, value);
+            out.addSetting(table.Name(i), value);
     }
 
     out.add(QLatin1StringView("\r\n\r\n"));
@@ -416,7 +431,7 @@ QByteArray BuildConfigBytes(const AppState& state)
         // start would fall back to the default assignment and the clearing would be lost.
         const bool clearedByUser = candidate == value && defaults.Entries[i].Value != kNone;
         if (candidate != kNone || clearedByUser)
-            out.addSetting(defaults.Entries[i].Name, candidate);
+            out.addSetting(table.Name(i), candidate);
     }
 
     for (int s = 2; s < table.count(); ++s) {
@@ -428,10 +443,10 @@ QByteArray BuildConfigBytes(const AppState& state)
                                                      : QLatin1StringView(" ]\r\n\r\n"));
         for (int i = 0; i < kCrosshairs; ++i)
             if (!game.Entries[i].Value.isEmpty() && ValueCanBeStored(game.Entries[i].Value))
-                out.addSetting(defaults.Entries[i].Name, game.Entries[i].Value);
+                out.addSetting(table.Name(i), game.Entries[i].Value);
         // A game's own Vsync follows its other settings, so that it is not lost.
         if (!game.Entries[kVsync].Value.isEmpty() && ValueCanBeStored(game.Entries[kVsync].Value))
-            out.addSetting(defaults.Entries[kVsync].Name, game.Entries[kVsync].Value);
+            out.addSetting(table.Name(kVsync), game.Entries[kVsync].Value);
     }
 
     out.add(QLatin1StringView("\r\n\r\n"));
@@ -516,8 +531,29 @@ bool ValueCanBeStored(const QString& value)
 {
     if (value.isEmpty())
         return true;
+    // One pass gathers what the rules below ask of the characters: the writer asks this of every
+    // value it writes.
+    bool lineBreak = false, unpaired = false, separator = false, headerOpen = false, markerSign = false;
+    const char16_t* const text = reinterpret_cast<const char16_t*>(value.constData());
+    const qsizetype size = value.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i];
+        if (c < 0x80) {
+            lineBreak |= c == u'\r' || c == u'\n';
+            separator |= c == u';' || c == u'=';
+            headerOpen |= c == u'[' && i + 1 < size && text[i + 1] == u' ';
+        } else if (QChar::isHighSurrogate(c)) {
+            if (i + 1 < size && QChar::isLowSurrogate(text[i + 1]))
+                ++i;
+            else
+                unpaired = true;
+        } else {
+            unpaired |= QChar::isLowSurrogate(c);
+            markerSign |= c == u'\u00AE';
+        }
+    }
     // Text that UTF-8 cannot carry (a lone surrogate) would read back changed.
-    if (!QStringView(value).isValidUtf16() || HoldsLineBreak(value))
+    if (unpaired || lineBreak)
         return false;
     if (value.front().isSpace() || value.back().isSpace())
         return false; // the reader trims the value
@@ -526,8 +562,8 @@ bool ValueCanBeStored(const QString& value)
         if (length >= 0)
             return length == value.size();
     }
-    return !value.contains(u';') && !value.contains(u'=') && !value.contains(QStringView(u"[ ")) &&
-           !value.contains(kMarker, Qt::CaseInsensitive);
+    // The marker ends in the registered sign, which has no other letter case.
+    return !separator && !headerOpen && !(markerSign && value.contains(kMarker, Qt::CaseInsensitive));
 }
 
 bool FolderCanBeCarried(const QString& folder, int list)

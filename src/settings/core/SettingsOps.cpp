@@ -7,12 +7,8 @@ void LoadBuiltInDefaults(AppState& state)
     SettingsSection& defaults = state.Settings[0];
     defaults.Name = QStringLiteral("Default");
     const auto& records = BuiltInDefaults();
-    for (int i = 0; i < kEntryCount; ++i) {
-        defaults.Entries[i].Name = QString::fromLatin1(records[i].Name);
-        defaults.Entries[i].Kind = records[i].Kind;
+    for (int i = 0; i < kEntryCount; ++i)
         defaults.Entries[i].Value = QString::fromLatin1(records[i].Value);
-    }
-    state.Settings.RebuildNameIndex();
 }
 
 void PrepareStartupState(AppState& state, const QString& programFolder)
