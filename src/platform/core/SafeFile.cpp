@@ -219,7 +219,7 @@ FileWrite ReplaceFile(const QString& path, const QByteArray& bytes, LinkRule rul
     ok = ok && WriteAll(fd.get(), bytes);
     // On disk before it takes the old file's place, so a power loss leaves the old file or the new
     // one, each whole.
-    ok = ok && ::fdatasync(fd.get()) == 0;
+    ok = ok && ::fsync(fd.get()) == 0;
     struct stat info;
     ok = ok && ::fstat(fd.get(), &info) == 0;
     ok = fd.close() && ok;
