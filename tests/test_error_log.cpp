@@ -86,6 +86,15 @@ class ErrorLogTest : public QObject {
         QTest::newRow("CR LF across two reads")
             << "error.log" << QByteArray(65535, 'h') + "\r\n" + Header("\r\n").mid(16) + "Fault\r\n"
             << true << "Fault\r\n";
+        // Past the header a byte-order mark is a character of the report, as in the log read whole.
+        QTest::newRow("byte-order mark opening the report")
+            << "error.log"
+            << Header("\r\n") + "\xef\xbb\xbf"
+                                "Fault\r\n"
+            << true << QString(QChar(0xFEFF)) + QStringLiteral("Fault\r\n");
+        QTest::newRow("byte-order mark opening the file") << "error.log"
+                                                          << "\xef\xbb\xbf" + Header("\r\n") + "Fault\r\n"
+                                                          << true << "Fault\r\n";
         QTest::newRow("normal end after a long report")
             << "error.log"
             << Header("\r\n") + QByteArray("line of a report\r\n").repeated(60000) +

@@ -113,8 +113,13 @@ class ErrorLogReader {
         validate(m_kept);
         validate(QByteArrayView("\n", 1)); // an unfinished sequence at the end is an error too
         // The encoding is chosen for the whole part read, as for a log read at once.
-        const QString kept =
-            KeptLines(m_validator.hasError() ? DecodeWindows1252(m_kept) : QString::fromUtf8(m_kept));
+        // A byte-order mark here is inside the file, past its header: a character of the report,
+        // as in the log decoded whole, not a mark to skip.
+        const QString kept = KeptLines(
+            m_validator.hasError()
+                ? DecodeWindows1252(m_kept)
+                : QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                           QStringDecoder::Flag::ConvertInitialBom)(m_kept));
         if (kept.contains(kMarker, Qt::CaseInsensitive) || (m_cut && m_markerFound))
             return false;
         report = TrimSpaces(kept);
