@@ -14,7 +14,7 @@ display="${QVX_BENCH_DISPLAY:-:110}"
 args=()
 xvfb=""
 if command -v Xvfb >/dev/null; then
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb "$display" -noreset -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   trap 'kill "$xvfb" 2>/dev/null || true' EXIT
   for _ in $(seq 50); do

@@ -28,7 +28,7 @@ cp "$build/standin/Quorvantix" "$work/"
 "$build/tools/make-demo-folder" "$work" >/dev/null
 
 # One screen large enough for the windows at double size.
-Xvfb "$display" -screen 0 2560x1800x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -noreset -screen 0 2560x1800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 sleep 1
 for scale in 1 2; do

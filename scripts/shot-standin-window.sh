@@ -4,7 +4,7 @@ set -euo pipefail
 build="$1"
 display="$2"
 out="$3"
-Xvfb "$display" -screen 0 1280x900x24 >/dev/null 2>&1 &
+Xvfb "$display" -noreset -screen 0 1280x900x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true' EXIT
 sleep 1

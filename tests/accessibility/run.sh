@@ -18,9 +18,10 @@ xvfb=""
 trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 
 # Xvfb picks a free display itself and names it on fd 3 only once it takes connections, so a slow
-# start on a loaded machine is waited for instead of racing the launcher to the server.
+# start on a loaded machine is waited for instead of racing the launcher to the server. No reset
+# when the last client leaves: a server resetting between the two languages refuses connections.
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 exec 3>&-
 for _ in $(seq 600); do
