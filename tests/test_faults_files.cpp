@@ -65,7 +65,7 @@ struct Launcher : test::ProgramFolder {
 
     QImage snapshot() const { return window->imgGames->pixmap().toImage(); }
     QImage icon() const { return window->imgIcon->pixmap().toImage(); }
-    QImage defaultSnapshot() const { return window->imgDefault->pixmap().toImage(); }
+    QImage defaultSnapshot() const { return window->defaultSnapshot().toImage(); }
     QImage windowIcon() const { return window->windowIcon().pixmap(48, 48).toImage(); }
 };
 

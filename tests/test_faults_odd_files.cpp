@@ -86,7 +86,7 @@ class FaultsOddFilesTest : public QObject {
         QCOMPARE(w.lstGames->currentItem()->text(), QStringLiteral("A Red Game"));
         w.lstGames->setCurrentRow(1);
         w.lstGames->setCurrentRow(0);
-        QCOMPARE(w.imgGames->pixmap().toImage(), w.imgDefault->pixmap().toImage());
+        QCOMPARE(w.imgGames->pixmap().toImage(), w.defaultSnapshot().toImage());
         QCOMPARE(w.imgIcon->pixmap().toImage(), w.windowIcon().pixmap(48, 48).toImage());
         QVERIFY(!snapshot.wasOpened());
         QVERIFY(!icon.wasOpened());
@@ -167,7 +167,7 @@ class FaultsOddFilesTest : public QObject {
         QVERIFY(l.state.GameList[1].Available);
         QCOMPARE(int(l.state.GameList[1].FolderIndex), 2);
         w.lstGames->setCurrentRow(0);
-        QVERIFY(w.imgGames->pixmap().toImage() != w.imgDefault->pixmap().toImage());
+        QVERIFY(w.imgGames->pixmap().toImage() != w.defaultSnapshot().toImage());
 
         const QString realFolder = QFileInfo(l.dir.path()).absoluteFilePath();
         const LaunchData red = BuildLaunchInfo(l.state, 0);

@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 using namespace qvx;
 
@@ -21,6 +23,7 @@ struct Launcher {
     QTemporaryDir extraRoms;
     AppState state;
     std::unique_ptr<MainWindow> window;
+    QByteArray romPaths; // the configured ROM folders; empty: extraRoms alone
 
     MainWindow& start()
     {
@@ -35,7 +38,8 @@ struct Launcher {
         test::WriteFile(dir.path() + "/ROMs/starvane.zip", "data");
         test::WriteFile(
             dir.path() + "/Config/Quorvantix.ini",
-            ";Quorvantix UI\xC2\xAE\r\n;GameListPref=1\r\n;ROMpaths=" + extraRoms.path().toUtf8() + "\r\n");
+            ";Quorvantix UI\xC2\xAE\r\n;GameListPref=1\r\n;ROMpaths=" +
+                (romPaths.isEmpty() ? extraRoms.path().toUtf8() : romPaths) + "\r\n");
         state.ProgramFolder = dir.path();
         window = std::make_unique<MainWindow>(state);
         window->EndProgram = [] {};
@@ -91,6 +95,27 @@ class FolderWatchTest : public QObject {
         QVERIFY(!w.cmdPlay->isEnabled());
         test::WriteFile(l.dir.path() + "/ROMs/neonkeel.zip", "data");
         QTRY_VERIFY(w.cmdPlay->isEnabled());
+    }
+
+    void aChangeBeforeTheWatchesBeginIsSeen()
+    {
+        // The kernel takes a while to watch a folder of many entries (it marks each one): the
+        // ROM folder watched after such a one changes before its own watch is in place (without
+        // the stamps compared once the watches are in, the change is never seen).
+        // Made in memory where there is a file system there: making the entries takes long enough.
+        QTemporaryDir big(QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/qvx-XXXXXX") : QString());
+        Launcher l;
+        l.romPaths = QFile::encodeName(big.path()) + "*" + QFile::encodeName(l.extraRoms.path());
+        const QByteArray many = QFile::encodeName(big.path() + "/other");
+        for (int i = 0; i < 100000; ++i) {
+            const int fd = ::open((many + QByteArray::number(i)).constData(), O_WRONLY | O_CREAT, 0644);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        }
+        MainWindow& w = l.start();
+        test::WriteFile(l.extraRoms.path() + "/neonkeel.zip", "data");
+        QTRY_COMPARE(l.listed(), (QStringList{"Neon Keel", "Star Vane"}));
+        QCOMPARE(w.lstGames->currentItem()->text(), QStringLiteral("Star Vane"));
     }
 
     void detailsFollowTheSnapshotAndIconFolders()

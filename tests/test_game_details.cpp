@@ -157,7 +157,7 @@ class GameDetailsTest : public QObject {
 
         d.select(2); // the plain game has neither picture nor play-log entry
         QCOMPARE(w.lblGameTitle->text(), QStringLiteral("C Plain Game"));
-        QCOMPARE(w.imgGames->pixmap().toImage(), w.imgDefault->pixmap().toImage());
+        QCOMPARE(w.imgGames->pixmap().toImage(), w.defaultSnapshot().toImage());
         QCOMPARE(w.imgIcon->pixmap().toImage(), w.windowIcon().pixmap(48, 48).toImage());
         QCOMPARE(w.lblTP->text(), QStringLiteral("Play Count: 0\nPlay Time: 0:00:00"));
     }
@@ -173,7 +173,7 @@ class GameDetailsTest : public QObject {
         QVERIFY(IsColour(w.imgGames->pixmap().toImage(), Qt::red));
         d.select(1);
         QCOMPARE(w.lblGameTitle->text(), QStringLiteral("B Blue Game"));
-        QCOMPARE(w.imgGames->pixmap().toImage(), w.imgDefault->pixmap().toImage());
+        QCOMPARE(w.imgGames->pixmap().toImage(), w.defaultSnapshot().toImage());
         QCOMPARE(w.imgIcon->pixmap().toImage(), w.windowIcon().pixmap(48, 48).toImage());
         QVERIFY(w.lblTP->text().startsWith(QStringLiteral("Play Count: 0")));
     }
@@ -198,7 +198,7 @@ class GameDetailsTest : public QObject {
         QVERIFY(IsColour(w.imgGames->pixmap().toImage(), Qt::blue));
         QFile::remove(path);
         d.select(0);
-        QCOMPARE(w.imgGames->pixmap().toImage(), w.imgDefault->pixmap().toImage());
+        QCOMPARE(w.imgGames->pixmap().toImage(), w.defaultSnapshot().toImage());
     }
 
     void selectionLooksInTheFoldersAsLastReadUntilOneChanges()
@@ -218,7 +218,7 @@ class GameDetailsTest : public QObject {
         test::SetFolderTime(icons, then);
         const QImage windowIcon = w.windowIcon().pixmap(48, 48).toImage();
         d.select(0);
-        QCOMPARE(w.imgGames->pixmap().toImage(), w.imgDefault->pixmap().toImage());
+        QCOMPARE(w.imgGames->pixmap().toImage(), w.defaultSnapshot().toImage());
         QCOMPARE(w.imgIcon->pixmap().toImage(), windowIcon);
         // Word of a change in one folder: that folder alone is read again.
         w.refreshFolder(snaps);
@@ -254,7 +254,7 @@ class GameDetailsTest : public QObject {
     {
         Details d;
         MainWindow& w = d.start();
-        const QImage image = w.imgDefault->pixmap().toImage();
+        const QImage image = w.defaultSnapshot().toImage();
         QCOMPARE(image.size(), w.imgGames->size());
         QVERIFY(!image.isNull());
         QVERIFY(!w.windowIcon().isNull());

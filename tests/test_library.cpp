@@ -4,7 +4,6 @@
 #include "support/TestSupport.h"
 #include "text/core/MessageCatalog.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -13,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 using namespace qvx;
@@ -216,6 +216,13 @@ class LibraryTest : public QObject {
         QCOMPARE(l.listed().size(), 4);
         QCOMPARE(w.lstGames->currentItem()->text(), QStringLiteral("Éclair Rally"));
         QCOMPARE(w.lblGameTitle->text(), QStringLiteral("Éclair Rally"));
+        // The field's clear button, there once it holds text, empties it.
+        QTest::keyClicks(w.tbxSearch, "rally");
+        auto* clear = w.tbxSearch->findChild<QToolButton*>();
+        QVERIFY(clear);
+        clear->click();
+        QCOMPARE(w.tbxSearch->text(), QString());
+        QCOMPARE(l.listed().size(), 4);
         // A second Esc ends the launcher at once, as Esc always has.
         QTest::keyClick(w.tbxSearch, Qt::Key_Escape);
         QCOMPARE(l.ended, 1);

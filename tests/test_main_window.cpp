@@ -176,7 +176,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.lblGameTitle->text(), QStringLiteral("NO GAMES AVAILABLE"));
         QVERIFY(!w.cmdPlay->isEnabled());
         QVERIFY(!w.cmdConfGame->isEnabled());
-        QCOMPARE(w.imgGames->pixmap().toImage(), w.imgDefault->pixmap().toImage());
+        QCOMPARE(w.imgGames->pixmap().toImage(), w.defaultSnapshot().toImage());
         QVERIFY(w.lblTP->text().isEmpty());
         QVERIFY(w.imgDefault->isHidden());
     }

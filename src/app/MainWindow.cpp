@@ -104,12 +104,9 @@ MainWindow::MainWindow(AppState& state)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvantix UI\u00AE"));
     // The font database's first read (fontconfig's start) needs no widget: a worker does it while
-    // the pictures below load.
+    // the window icon loads.
     std::future<bool> verdana = std::async(std::launch::async | std::launch::deferred, &VerdanaInstalled);
     setWindowIcon(QIcon(QPixmap::fromImage(ReadBuiltInPng(QStringLiteral(":/app/quorvantix.png")))));
-    // The search field's clear button looks its icon up in the icon theme and loads it through the
-    // image plugins; both are cached, so the search field built below finds it at once.
-    style()->standardIcon(QStyle::SP_LineEditClearButton, nullptr, this);
     setFont(InterfaceFont(verdana.get()));
     CreateLayout();
     CreateMenus();
@@ -182,13 +179,15 @@ void MainWindow::CreateLayout()
     imgGames = Named(new QLabel(m_snapshotRoom), "imgGames");
     imgGames->setGeometry(0, 0, kSnapshotWidth, kSnapshotHeight);
     imgGames->setAlignment(Qt::AlignCenter);
-    imgGames->setStyleSheet(QStringLiteral("QLabel#imgGames { background: black; }"));
+    // A palette, not a style sheet: a style sheet brings a style and a parser of its own to start.
+    QPalette black = imgGames->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    imgGames->setPalette(black);
+    imgGames->setAutoFillBackground(true);
     right->addWidget(m_snapshotRoom, 1);
 
+    // Holds the default snapshot from its first use on (defaultSnapshot).
     imgDefault = Named(new QLabel(central), "imgDefault");
-    QImageReader reader(QStringLiteral(":/app/default-snapshot.jpg"));
-    reader.setScaledSize(imgGames->size());
-    imgDefault->setPixmap(QPixmap::fromImage(reader.read()));
     imgDefault->hide();
 
     auto* stats = new QHBoxLayout;
@@ -223,8 +222,19 @@ void MainWindow::CreateLayout()
     // Room beyond the smallest size goes to the list and the details alike.
     outer->addLayout(right, 1);
 
-    imgGames->setPixmap(imgDefault->pixmap());
     imgIcon->setPixmap(windowIconPixmap());
+}
+
+QPixmap MainWindow::defaultSnapshot()
+{
+    // Decoded at its first use: most games have snapshots of their own, and a picture not shown
+    // need not take memory from the start.
+    if (imgDefault->pixmap().isNull()) {
+        QImageReader reader(QStringLiteral(":/app/default-snapshot.jpg"));
+        reader.setScaledSize(QSize(kSnapshotWidth, kSnapshotHeight));
+        imgDefault->setPixmap(QPixmap::fromImage(reader.read()));
+    }
+    return imgDefault->pixmap();
 }
 
 void MainWindow::DescribeControls()
@@ -473,9 +483,15 @@ void MainWindow::LoadGameCatalogue()
         reading.wait();
         if (result.outcome == CatalogueOutcome::Read) {
             // Watching large folders takes the kernel a while: on a thread of its own while the
-            // list is filled and the window shown. Begun after the folder reads, whose look-ups
-            // of the folders it would hold up.
-            BeginWatchingFolders();
+            // list is filled and the window shown, and not waited for; a change made before the
+            // watches take effect shows in the stamps the listings were read with. Begun after the
+            // folder reads, whose look-ups of the folders it would hold up.
+            BeginWatchingFolders(romListings.readStamps(), [this] {
+                auto stamps = m_snapListings.readStamps();
+                for (auto& icon : m_iconListings.readStamps())
+                    stamps.push_back(std::move(icon));
+                return stamps;
+            }());
             ScanRomFolders(m_state, romListings);
         }
     }
@@ -498,7 +514,6 @@ void MainWindow::LoadGameCatalogue()
     FillGameList();
     m_decodeAside = false;
     show();
-    m_folderWatch->waitUntilWatching();
     if (const int game = selectedGame(); game >= 0)
         ShowSnapshot(game);
 }
@@ -506,7 +521,7 @@ void MainWindow::LoadGameCatalogue()
 void MainWindow::FillGameList()
 {
     imgIcon->setPixmap(windowIconPixmap());
-    imgGames->setPixmap(imgDefault->pixmap());
+    imgGames->clear(); // the selection below shows a snapshot, an empty list the default
     lblGameTitle->setTitle(LocalText(m_state.Language, msg::NoGamesAvailable));
     lblTP->clear();
     lblLastPlayed->clear();
@@ -532,6 +547,7 @@ void MainWindow::FillGameList()
         }
     }
     if (listed.isEmpty()) {
+        imgGames->setPixmap(defaultSnapshot());
         lblInfo->clear();
         cmdPlay->setEnabled(false);
         cmdConfGame->setEnabled(false);
@@ -640,7 +656,7 @@ void MainWindow::ShowSnapshot(int game)
     const QString path = FindGameFile(m_state.Folders(m_state.SnapPaths), m_state.GameList[game].RomName,
                                       kSnapshotSuffix, m_snapListings);
     if (path.isEmpty()) {
-        imgGames->setPixmap(imgDefault->pixmap());
+        imgGames->setPixmap(defaultSnapshot());
         return;
     }
     const QFileInfo info(path);
@@ -661,7 +677,7 @@ void MainWindow::FinishSnapshot()
     if (m_snapshotDecode.valid())
         m_snapshot = QPixmap::fromImage(m_snapshotDecode.get());
     // A damaged picture shows the default rather than the previous game's snapshot.
-    imgGames->setPixmap(m_snapshot.isNull() ? imgDefault->pixmap() : m_snapshot);
+    imgGames->setPixmap(m_snapshot.isNull() ? defaultSnapshot() : m_snapshot);
 }
 
 void MainWindow::ShowGameIcon(int game)

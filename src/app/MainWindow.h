@@ -88,8 +88,14 @@ class MainWindow : public QMainWindow {
     void RefillKeepingSelection();
     // Watches the ROM, snapshot and icon folders in use, so the list and the details follow them.
     void WatchFolders();
-    // The same without waiting until the watches are in place (WatchFolders waits).
-    void BeginWatchingFolders();
+    // The same without waiting until the watches are in place (WatchFolders waits). With the
+    // stamps the folders' listings were read with, a change made before the watches took effect
+    // is applied once they have.
+    void BeginWatchingFolders(std::vector<std::vector<FolderStamp>> romStamps = {},
+                              std::vector<std::vector<FolderStamp>> pictureStamps = {});
+
+    // The default snapshot (imgDefault's picture), decoded at its first use.
+    QPixmap defaultSnapshot();
 
     // The window's controls; each object name is the member's name.
     QRadioButton* optGames[2] = {};
@@ -146,6 +152,7 @@ class MainWindow : public QMainWindow {
     void describeFavouriteCommand();
     void FolderChanged(const QString& folder);
     void ApplyFolderChanges();
+    void CatchUpFolderChanges();
 
     AppState& m_state;
     void FitSnapshot();
@@ -179,6 +186,10 @@ class MainWindow : public QMainWindow {
     QSet<QString> m_changedFolders;
     QStringList m_romFolders;
     QStringList m_pictureFolders;
+    // Stamps of the listings read before the watches began, compared once they are in place.
+    std::vector<std::vector<FolderStamp>> m_romStampsUnwatched;
+    std::vector<std::vector<FolderStamp>> m_pictureStampsUnwatched;
+    bool m_romsStale = false; // a ROM folder changed in a way no folder name tells
     // Kept from the first change on, so that a change reads only the folder that changed.
     FolderListingCache m_romListings{QString(kRomSuffix)};
 

@@ -58,7 +58,12 @@ void MainWindow::CreateLibraryControls(QWidget* central, QVBoxLayout* left)
     row->setSpacing(6);
     tbxSearch = new QLineEdit(central);
     tbxSearch->setObjectName(QStringLiteral("tbxSearch"));
-    tbxSearch->setClearButtonEnabled(true);
+    // The clear button is only seen while the field holds text; made then, since finding its icon
+    // reads the icon theme, which nothing else needs before the window is shown.
+    connect(tbxSearch, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!text.isEmpty() && !tbxSearch->isClearButtonEnabled())
+            tbxSearch->setClearButtonEnabled(true);
+    });
     tbxSearch->setPlaceholderText(QStringLiteral("Search titles (Ctrl+F)"));
     row->addWidget(tbxSearch, 1);
     cmbSort = new QComboBox(central);

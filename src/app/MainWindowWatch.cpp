@@ -6,6 +6,7 @@
 #include "platform/core/FolderWatch.h"
 
 #include <QListWidget>
+#include <algorithm>
 
 namespace qvx {
 
@@ -33,11 +34,13 @@ void MainWindow::WatchFolders()
     m_folderWatch->waitUntilWatching();
 }
 
-void MainWindow::BeginWatchingFolders()
+void MainWindow::BeginWatchingFolders(std::vector<std::vector<FolderStamp>> romStamps,
+                                      std::vector<std::vector<FolderStamp>> pictureStamps)
 {
     if (!m_folderWatch) {
         m_folderWatch = new FolderWatch(this);
         connect(m_folderWatch, &FolderWatch::folderChanged, this, &MainWindow::FolderChanged);
+        connect(m_folderWatch, &FolderWatch::watching, this, &MainWindow::CatchUpFolderChanges);
         m_folderSettle.setSingleShot(true);
         m_folderSettle.setInterval(kSettleMs);
         connect(&m_folderSettle, &QTimer::timeout, this, &MainWindow::ApplyFolderChanges);
@@ -47,7 +50,32 @@ void MainWindow::BeginWatchingFolders()
         RealFolders(m_state.SnapPaths, kSnapshotSuffix) + RealFolders(m_state.IconPaths, kIconSuffix);
     QStringList wanted = m_romFolders + m_pictureFolders;
     wanted.removeDuplicates();
+    m_romStampsUnwatched = std::move(romStamps);
+    m_pictureStampsUnwatched = std::move(pictureStamps);
     m_folderWatch->watchOnly(wanted);
+}
+
+void MainWindow::CatchUpFolderChanges()
+{
+    // What changed between reading a folder and watching it shows in its stamps; later changes
+    // reach FolderChanged from the watcher.
+    const auto changed = [](const std::vector<FolderStamp>& stamps) {
+        return std::any_of(stamps.begin(), stamps.end(),
+                           [](const FolderStamp& stamp) { return StampFolder(stamp.path) != stamp; });
+    };
+    bool any = false;
+    for (const std::vector<FolderStamp>& stamps : std::exchange(m_romStampsUnwatched, {}))
+        if (!stamps.empty() && changed(stamps)) {
+            m_changedFolders.insert(stamps.back().path);
+            m_romsStale = any = true;
+        }
+    for (const std::vector<FolderStamp>& stamps : std::exchange(m_pictureStampsUnwatched, {}))
+        if (!stamps.empty() && changed(stamps)) {
+            m_changedFolders.insert(stamps.back().path);
+            any = true;
+        }
+    if (any)
+        m_folderSettle.start();
 }
 
 void MainWindow::FolderChanged(const QString& folder)
@@ -59,7 +87,7 @@ void MainWindow::FolderChanged(const QString& folder)
 void MainWindow::ApplyFolderChanges()
 {
     const QSet<QString> changed = std::exchange(m_changedFolders, {});
-    bool romsChanged = false;
+    bool romsChanged = std::exchange(m_romsStale, false);
     for (const QString& folder : changed) {
         if (m_romFolders.contains(folder)) {
             romsChanged = true;

@@ -798,6 +798,15 @@ void FolderListingCache::refreshFolder(const QString& folder)
     }
 }
 
+std::vector<std::vector<FolderStamp>> FolderListingCache::readStamps() const
+{
+    std::vector<std::vector<FolderStamp>> result;
+    result.reserve(std::size_t(m_listings.size()));
+    for (const Held& held : m_listings)
+        result.push_back(held.stamps);
+    return result;
+}
+
 QString JoinFolderAndFile(const QString& folder, const QString& fileName)
 {
     if (folder.endsWith(QLatin1Char('/')))

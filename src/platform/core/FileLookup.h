@@ -122,6 +122,9 @@ class FolderListingCache {
     // Forgets the listing of folder (as asked for, or its real path, or a folder listed to find
     // it), for a caller that learns of a change another way, such as a file system watcher.
     void refreshFolder(const QString& folder);
+    // For each listing held, the stamps it was read with (each taken before its read): the folder
+    // read last, before it any folder listed to find it in other letter case.
+    std::vector<std::vector<FolderStamp>> readStamps() const;
 
   private:
     struct Held {

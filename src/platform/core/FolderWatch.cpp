@@ -28,7 +28,7 @@ void FolderWatch::watchOnly(const QStringList& folders)
     m_watching = done->get_future();
     QMetaObject::invokeMethod(
         m_watcher,
-        [watcher = m_watcher, folders, done] {
+        [this, watcher = m_watcher, folders, done] {
             const QStringList watched = watcher->directories();
             QStringList gone;
             for (const QString& folder : watched)
@@ -42,6 +42,8 @@ void FolderWatch::watchOnly(const QStringList& folders)
                     added << folder;
             if (!added.isEmpty())
                 watcher->addPaths(added);
+            // Queued to the owner's thread; the destructor waits for this call, so this still lives.
+            emit watching();
             done->set_value();
         },
         Qt::QueuedConnection);

@@ -21,13 +21,15 @@ class FolderWatch : public QObject {
     FolderWatch& operator=(const FolderWatch&) = delete;
 
     // From now on watches exactly folders: those no longer among them are let go, new ones added
-    // (a folder removed and made again is watched anew). Returns at once.
+    // (a folder removed and made again is watched anew). Returns at once; watching() follows.
     void watchOnly(const QStringList& folders);
     // Returns once the last watchOnly has taken effect.
     void waitUntilWatching();
 
   signals:
     void folderChanged(const QString& folder);
+    // A watchOnly has taken effect: changes from now on are reported, earlier ones are not.
+    void watching();
 
   private:
     QThread m_thread;
