@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/core/CommandLine.h"
 #include "model/AppState.h"
+#include "platform/core/HeapTuning.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -18,6 +19,7 @@ void Print(std::FILE* stream, const QString& text)
 
 int main(int argc, char* argv[])
 {
+    qvx::ShareOneHeapAcrossThreads();
     // Read first, before the application object: --help and --version need no display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

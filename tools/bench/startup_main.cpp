@@ -3,6 +3,7 @@
 
 #include "app/MainWindow.h"
 #include "model/AppState.h"
+#include "platform/core/HeapTuning.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: qvx-bench-startup <program folder>\n");
         return 2;
     }
+    qvx::ShareOneHeapAcrossThreads();
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     qvx::bench::WatchFirstExpose();
