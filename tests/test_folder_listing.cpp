@@ -77,6 +77,50 @@ class TestFolderListing : public QObject {
         QCOMPARE(whole.findFile(QStringLiteral("C.TXT")), dir.filePath(QStringLiteral("c.txt")));
     }
 
+    void keptForSomeNamesAnswersThemAsBefore()
+    {
+        QTemporaryDir dir;
+        const QStringList files{"StarVane.jpg", "starvane.JPG", "STARVANE.jpg", "Café.jpg", "vex.jpg", "vex.txt"};
+        for (const QString& name : files)
+            test::WriteFile(dir.filePath(name), "x");
+        for (int i = 0; i < 2000; ++i)
+            test::WriteFile(dir.filePath(QStringLiteral("other%1.jpg").arg(i)), "x");
+        const QStringList names{"starvane.jpg", "StarVane.jpg", "CAFÉ.JPG", "missing.jpg", "vex.txt", ""};
+        const FolderListing whole(dir.path(), QStringLiteral(".jpg"));
+        FolderListing kept(dir.path(), QStringLiteral(".jpg"));
+        kept.keepOnly(names);
+        for (const QString& name : names)
+            QVERIFY2(kept.findFile(name) == whole.findFile(name), qPrintable(name));
+        for (const char* gone : {"vex.jpg", "other7.jpg", "OTHER1999.JPG"})
+            QVERIFY2(kept.findFile(QLatin1String(gone)).isEmpty() && !whole.findFile(QLatin1String(gone)).isEmpty(),
+                     gone);
+        QCOMPARE(kept.findFile(QStringLiteral("starvane.jpg")), dir.filePath(QStringLiteral("STARVANE.jpg")));
+        QCOMPARE(kept.findFile(QStringLiteral("café.jpg")), dir.filePath(QStringLiteral("Café.jpg")));
+        QCOMPARE(kept.count(), std::size_t(4)); // the three StarVanes and Café
+        QVERIFY2(kept.bytesUsed() * 20 < whole.bytesUsed(), "the memory of the others is given back");
+        // Kept for no name: nothing answers, and nothing breaks.
+        kept.keepOnly({});
+        QCOMPARE(kept.count(), std::size_t(0));
+        QVERIFY(kept.findFile(QStringLiteral("starvane.jpg")).isEmpty());
+    }
+
+    void aCacheKeptForSomeNamesReadsLaterFoldersSo()
+    {
+        QTemporaryDir first, second;
+        for (const QTemporaryDir* dir : {&first, &second})
+            for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+                test::WriteFile(dir->filePath(QLatin1String(name)), "x");
+        FolderListingCache cache(QStringLiteral(".jpg"));
+        QCOMPARE(cache.get(first.path()).count(), std::size_t(3));
+        cache.keepOnly({"B.JPG"});
+        QCOMPARE(cache.get(first.path()).count(), std::size_t(1));
+        QCOMPARE(cache.get(first.path()).findFile(QStringLiteral("b.jpg")), first.filePath(QStringLiteral("b.jpg")));
+        cache.prefetch({second.path()});
+        QCOMPARE(cache.get(second.path()).count(), std::size_t(1));
+        cache.refreshFolder(first.path());
+        QCOMPARE(cache.get(first.path()).count(), std::size_t(1));
+    }
+
     void keepsFilesAndFoldersApart()
     {
         QTemporaryDir dir;

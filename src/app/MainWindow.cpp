@@ -482,6 +482,7 @@ void MainWindow::LoadGameCatalogue()
         result = RunGameCatalogue(m_state, CatalogueTimeLimitMs);
         reading.wait();
         if (result.outcome == CatalogueOutcome::Read) {
+            KeepOnlyGamePictures();
             // Watching large folders takes the kernel a while: on a thread of its own while the
             // list is filled and the window shown, and not waited for; a change made before the
             // watches take effect shows in the stamps the listings were read with. Begun after the
@@ -516,6 +517,20 @@ void MainWindow::LoadGameCatalogue()
     show();
     if (const int game = selectedGame(); game >= 0)
         ShowSnapshot(game);
+}
+
+void MainWindow::KeepOnlyGamePictures()
+{
+    // Only the catalogue's games are ever looked up (the catalogue is read once a run): the other
+    // files of a picture folder need take no memory.
+    QStringList snapshots, icons;
+    for (const GameEntry& game : m_state.GameList) {
+        const QString name = game.RomName.mid(game.RomName.lastIndexOf(QLatin1Char('/')) + 1);
+        snapshots << name + kSnapshotSuffix;
+        icons << name + kIconSuffix;
+    }
+    m_snapListings.keepOnly(snapshots);
+    m_iconListings.keepOnly(icons);
 }
 
 void MainWindow::FillGameList()

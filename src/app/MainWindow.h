@@ -177,6 +177,7 @@ class MainWindow : public QMainWindow {
     std::future<QImage> m_snapshotDecode;
     bool m_decodeAside = false;
     void FinishSnapshot();
+    void KeepOnlyGamePictures();
 
     // The snapshot and icon folders as the last read found them: a selection change reads no folder.
     FolderListingCache m_snapListings;

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QtAlgorithms>
 #include <QtEndian>
 #include <algorithm>
@@ -304,6 +305,18 @@ bool FolderListing::Block::reserveMore(std::size_t n)
     m_data = static_cast<char*>(grown);
     m_capacity = capacity;
     return true;
+}
+
+void FolderListing::Block::shrinkTo(std::size_t reserve)
+{
+    if (!m_data || m_capacity - m_size <= reserve)
+        return;
+    // Shrinking in place never fails to keep the bytes; a smaller block elsewhere is only taken
+    // when it is to be had.
+    if (void* smaller = std::realloc(m_data, m_size + reserve)) {
+        m_data = static_cast<char*>(smaller);
+        m_capacity = m_size + reserve;
+    }
 }
 
 FolderListing::FolderListing(const QString& folder, const QString& suffix) : m_folder(folder)
@@ -691,6 +704,50 @@ QString FolderListing::findFolder(const QString& name) const
     return find(name, Kind::Folder);
 }
 
+void FolderListing::keepOnly(const QStringList& names)
+{
+    if (!m_exists)
+        return;
+    // An entry can answer a look-up only when its lower-case stem is the name's (see locate).
+    const std::size_t suffixLength = m_stripSuffix ? std::size_t(m_suffix.size()) : 0;
+    QSet<QByteArray> wanted;
+    for (const QString& name : names) {
+        const QByteArray exact = QFile::encodeName(name);
+        const auto length = std::size_t(exact.size());
+        if (length == 0 || (!m_suffix.isEmpty() && !EndsWithNoCase(exact.constData(), length, m_suffix)))
+            continue;
+        if (length - suffixLength <= kMaxStem)
+            wanted.insert(Folded(exact.constData(), length - suffixLength));
+    }
+    char* data = m_block.data();
+    std::size_t kept = 0;
+    std::size_t count = 0;
+    QByteArray stem;
+    for (std::size_t at = 0; at < m_recordsEnd;) {
+        const Record r = Record::At(data, at);
+        const std::size_t size = r.size;
+        if (r.folded) {
+            stem = QByteArray(r.folded, qsizetype(r.foldedLength));
+        } else {
+            stem = QByteArray(r.stem, qsizetype(r.stemLength));
+            for (char& c : stem)
+                c = AsciiLower(c);
+        }
+        // Entries move down in order; what is still to be read lies beyond what is written.
+        if (wanted.contains(stem)) {
+            std::memmove(data + kept, data + at, size);
+            kept += size;
+            ++count;
+        }
+        at += size;
+    }
+    m_block.setSize(kept);
+    m_count = count;
+    if (buildIndex())
+        m_block.shrinkTo(kSlack);
+    m_used = m_block.size();
+}
+
 QStringList FolderListing::filesWithSuffix(const QString& suffix) const
 {
     QStringList result;
@@ -729,9 +786,20 @@ FolderListingCache::Held FolderListingCache::readListing(const QString& folder, 
 const FolderListing& FolderListingCache::get(const QString& folder)
 {
     auto it = m_listings.find(folder);
-    if (it == m_listings.end())
-        it = m_listings.insert(folder, readListing(folder, m_suffix));
+    if (it == m_listings.end()) {
+        Held held = readListing(folder, m_suffix);
+        if (m_keep)
+            held.listing->keepOnly(*m_keep);
+        it = m_listings.insert(folder, std::move(held));
+    }
     return *it.value().listing;
+}
+
+void FolderListingCache::keepOnly(const QStringList& names)
+{
+    m_keep = names;
+    for (Held& held : m_listings)
+        held.listing->keepOnly(names);
 }
 
 void FolderListingCache::prefetch(const QStringList& folders)
@@ -759,6 +827,8 @@ void FolderListingCache::prefetch(const std::vector<std::pair<FolderListingCache
     }
     const auto readOne = [&jobs](std::size_t i) {
         jobs[i].held = readListing(jobs[i].folder, jobs[i].cache->m_suffix);
+        if (const std::optional<QStringList>& keep = jobs[i].cache->m_keep)
+            jobs[i].held.listing->keepOnly(*keep);
     };
     std::vector<std::thread> threads;
     for (std::size_t i = 1; i < jobs.size(); ++i) {

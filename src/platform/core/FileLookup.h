@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,9 @@ class FolderListing {
     // they and their index take.
     std::size_t count() const { return m_count; }
     std::size_t bytesUsed() const { return m_used; }
+    // Forgets every entry that no look-up of one of these file names could choose (each answer
+    // for them stays the same) and gives back the memory the others took.
+    void keepOnly(const QStringList& names);
 
   private:
     // The entries and their index in one block of memory, given back whole when the listing goes.
@@ -62,6 +66,8 @@ class FolderListing {
         Block& operator=(const Block&) = delete;
         // Room for n more bytes after size(); false when no memory is to be had.
         bool reserveMore(std::size_t n);
+        // Gives back what lies beyond size() + reserve.
+        void shrinkTo(std::size_t reserve);
         char* data() { return m_data; }
         const char* data() const { return m_data; }
         std::size_t size() const { return m_size; }
@@ -122,6 +128,9 @@ class FolderListingCache {
     // Forgets the listing of folder (as asked for, or its real path, or a folder listed to find
     // it), for a caller that learns of a change another way, such as a file system watcher.
     void refreshFolder(const QString& folder);
+    // From now on every listing, held or read later, keeps only what look-ups of these file names
+    // need (FolderListing::keepOnly): for a cache that serves a known set of names.
+    void keepOnly(const QStringList& names);
     // For each listing held, the stamps it was read with (each taken before its read): the folder
     // read last, before it any folder listed to find it in other letter case.
     std::vector<std::vector<FolderStamp>> readStamps() const;
@@ -136,6 +145,7 @@ class FolderListingCache {
 
     QString m_suffix;
     QHash<QString, Held> m_listings;
+    std::optional<QStringList> m_keep;
 };
 
 // Answers FileExists(folder + "/" + name, &cache) for many names in one folder: the folder's part
