@@ -307,6 +307,13 @@ bool FolderListing::Block::reserveMore(std::size_t n)
     return true;
 }
 
+void FolderListing::Block::swap(Block& other) noexcept
+{
+    std::swap(m_data, other.m_data);
+    std::swap(m_size, other.m_size);
+    std::swap(m_capacity, other.m_capacity);
+}
+
 void FolderListing::Block::shrinkTo(std::size_t reserve)
 {
     if (!m_data || m_capacity - m_size <= reserve)
@@ -605,6 +612,26 @@ QString FolderListing::pathOf(std::size_t offset) const
     return JoinFolderAndFile(m_folder, QFile::decodeName(realName(offset)));
 }
 
+template <typename Visit>
+void FolderListing::forEachFolding(const char* folded, std::size_t foldedLength, Kind wanted, Visit&& visit) const
+{
+    const quint64 hash = HashFolded(folded, foldedLength);
+    const quint32 tag = quint32(hash) & m_tagMask;
+    const char* data = m_block.data();
+    const auto* index = reinterpret_cast<const quint32*>(data + m_indexAt);
+    // Every entry of this lower-case form lies on the probe chain.
+    for (std::size_t slot = HomeSlot(hash, m_slots); index[slot] != 0;
+         slot = slot + 1 == m_slots ? 0 : slot + 1) {
+        if ((index[slot] & m_tagMask) != tag)
+            continue;
+        const std::size_t at = (index[slot] & ~m_tagMask) - 1;
+        const Record r = Record::At(data, at);
+        const Kind kind = r.isDir() ? Kind::Folder : r.isOther() ? Kind::Other : Kind::File;
+        if (kind == wanted && r.foldsTo(folded, foldedLength) && !visit(at))
+            return;
+    }
+}
+
 std::size_t FolderListing::locate(const QString& name, Kind wanted) const
 {
     if (!m_exists || name.isEmpty() || m_slots == 0)
@@ -648,29 +675,21 @@ std::size_t FolderListing::locate(const QString& name, Kind wanted) const
         folded = foldedBytes.constData();
         foldedLength = std::size_t(foldedBytes.size());
     }
-    const quint64 hash = HashFolded(folded, foldedLength);
-    const quint32 tag = quint32(hash) & m_tagMask;
-    const char* data = m_block.data();
-    const auto* index = reinterpret_cast<const quint32*>(data + m_indexAt);
     std::size_t best = kNotFound;
     QByteArray bestName;
-    // Every entry of this lower-case form lies on the probe chain; the exact name wins, else the
-    // smallest real name, so the choice does not depend on listing order.
-    for (std::size_t slot = HomeSlot(hash, m_slots); index[slot] != 0;
-         slot = slot + 1 == m_slots ? 0 : slot + 1) {
-        if ((index[slot] & m_tagMask) != tag)
-            continue;
-        const std::size_t at = (index[slot] & ~m_tagMask) - 1;
+    // The exact name wins, else the smallest real name, so the choice does not depend on listing
+    // order.
+    const char* data = m_block.data();
+    forEachFolding(folded, foldedLength, wanted, [&](std::size_t at) {
         const Record r = Record::At(data, at);
-        const Kind kind = r.isDir() ? Kind::Folder : r.isOther() ? Kind::Other : Kind::File;
-        if (kind != wanted || !r.foldsTo(folded, foldedLength))
-            continue;
         if (r.stemLength == stemLength && std::memcmp(r.stem, exact, stemLength) == 0 &&
-            r.suffixCase() == exactCase)
-            return at;
+            r.suffixCase() == exactCase) {
+            best = at;
+            return false;
+        }
         if (best == kNotFound) {
             best = at;
-            continue;
+            return true;
         }
         if (bestName.isEmpty())
             bestName = realName(best);
@@ -679,7 +698,8 @@ std::size_t FolderListing::locate(const QString& name, Kind wanted) const
             best = at;
             bestName = std::move(real);
         }
-    }
+        return true;
+    });
     return best;
 }
 
@@ -708,41 +728,37 @@ void FolderListing::keepOnly(const QStringList& names)
 {
     if (!m_exists)
         return;
-    // An entry can answer a look-up only when its lower-case stem is the name's (see locate).
+    // The entries a look-up of each name could choose (see locate), found through the index:
+    // the others are never read, so the cost goes with the names, not with the folder.
     const std::size_t suffixLength = m_stripSuffix ? std::size_t(m_suffix.size()) : 0;
-    QSet<QByteArray> wanted;
+    std::vector<std::size_t> kept;
     for (const QString& name : names) {
         const QByteArray exact = QFile::encodeName(name);
         const auto length = std::size_t(exact.size());
-        if (length == 0 || (!m_suffix.isEmpty() && !EndsWithNoCase(exact.constData(), length, m_suffix)))
+        if (m_slots == 0 || length == 0 || length - suffixLength > kMaxStem ||
+            (!m_suffix.isEmpty() && !EndsWithNoCase(exact.constData(), length, m_suffix)))
             continue;
-        if (length - suffixLength <= kMaxStem)
-            wanted.insert(Folded(exact.constData(), length - suffixLength));
+        const QByteArray folded = Folded(exact.constData(), length - suffixLength);
+        forEachFolding(folded.constData(), std::size_t(folded.size()), Kind::File, [&kept](std::size_t at) {
+            kept.push_back(at);
+            return true;
+        });
     }
-    char* data = m_block.data();
-    std::size_t kept = 0;
-    std::size_t count = 0;
-    QByteArray stem;
-    for (std::size_t at = 0; at < m_recordsEnd;) {
-        const Record r = Record::At(data, at);
-        const std::size_t size = r.size;
-        if (r.folded) {
-            stem = QByteArray(r.folded, qsizetype(r.foldedLength));
-        } else {
-            stem = QByteArray(r.stem, qsizetype(r.stemLength));
-            for (char& c : stem)
-                c = AsciiLower(c);
-        }
-        // Entries move down in order; what is still to be read lies beyond what is written.
-        if (wanted.contains(stem)) {
-            std::memmove(data + kept, data + at, size);
-            kept += size;
-            ++count;
-        }
-        at += size;
+    std::sort(kept.begin(), kept.end());
+    kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+    Block smaller;
+    std::size_t bytes = 0;
+    for (const std::size_t at : kept)
+        bytes += Record::At(m_block.data(), at).size;
+    if (!smaller.reserveMore(bytes + kSlack))
+        return; // no memory to be had: the whole listing answers as well
+    for (const std::size_t at : kept) {
+        const std::size_t size = Record::At(m_block.data(), at).size;
+        std::memcpy(smaller.data() + smaller.size(), m_block.data() + at, size);
+        smaller.setSize(smaller.size() + size);
     }
-    m_block.setSize(kept);
-    m_count = count;
+    m_block.swap(smaller);
+    m_count = kept.size();
     if (buildIndex())
         m_block.shrinkTo(kSlack);
     m_used = m_block.size();

@@ -68,6 +68,7 @@ class FolderListing {
         bool reserveMore(std::size_t n);
         // Gives back what lies beyond size() + reserve.
         void shrinkTo(std::size_t reserve);
+        void swap(Block& other) noexcept;
         char* data() { return m_data; }
         const char* data() const { return m_data; }
         std::size_t size() const { return m_size; }
@@ -86,6 +87,10 @@ class FolderListing {
     bool buildIndex();
     // Offset of the entry a look-up of name chooses, or all bits set.
     std::size_t locate(const QString& name, Kind wanted) const;
+    // Calls visit(offset) for each entry of kind wanted whose lower-case stem is folded, until
+    // visit answers false.
+    template <typename Visit>
+    void forEachFolding(const char* folded, std::size_t foldedLength, Kind wanted, Visit&& visit) const;
     QString find(const QString& name, Kind wanted) const;
     QByteArray realName(std::size_t offset) const;
     QString pathOf(std::size_t offset) const;
