@@ -393,15 +393,20 @@ QPixmap MainWindow::windowIconPixmap() const
 
 void MainWindow::Form_Load()
 {
+    // The emulator lists its games while the configuration is read: neither needs the other, and
+    // its output is read in its turn, after the configuration.
+    std::future<CatalogueRun> catalogue = std::async(std::launch::async | std::launch::deferred,
+                                                     &RunCatalogueProgram, m_state.ProgramFolder,
+                                                     CatalogueTimeLimitMs);
     PrepareStartupState(m_state, m_state.ProgramFolder);
     CreateFolders(m_state);
-    LoadConfiguration();
+    LoadConfiguration(std::move(catalogue));
     if (m_ended)
         return;
     ApplyCaptions();
 }
 
-void MainWindow::LoadConfiguration()
+void MainWindow::LoadConfiguration(std::future<CatalogueRun> catalogue)
 {
     ShowStartupChoices(LoadConfigFile(m_state));
     LoadLibraryChoices();
@@ -411,7 +416,7 @@ void MainWindow::LoadConfiguration()
         MessageBox::show(this, LocalText(m_state.Language, msg::ErrorTitle),
                          LocalText(m_state.Language, msg::PlayTimeNotWritten).arg(ConfigFilePath(m_state)),
                          QMessageBox::Critical, QMessageBox::Ok);
-    LoadGameCatalogue();
+    LoadGameCatalogue(std::move(catalogue));
 }
 
 void MainWindow::ShowStartupChoices(const StartupChoices& choices)
@@ -455,7 +460,7 @@ void MainWindow::ReloadConfigurationIfWanted(const OptionsDialog& dialog)
     ApplyCaptions();
 }
 
-void MainWindow::LoadGameCatalogue()
+void MainWindow::LoadGameCatalogue(std::future<CatalogueRun> catalogue)
 {
     CatalogueResult result;
     {
@@ -479,7 +484,7 @@ void MainWindow::LoadGameCatalogue()
                            FolderListingCache::prefetch(
                                {{&romListings, roms}, {&m_snapListings, snaps}, {&m_iconListings, icons}});
                        });
-        result = RunGameCatalogue(m_state, CatalogueTimeLimitMs);
+        result = ReadGameCatalogue(m_state, catalogue.get());
         reading.wait();
         if (result.outcome == CatalogueOutcome::Read) {
             KeepOnlyGamePictures();

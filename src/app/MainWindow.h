@@ -52,10 +52,11 @@ class MainWindow : public QMainWindow {
     const QString& startFailure() const { return m_startFailure; }
 
     void Form_Load();
-    void LoadConfiguration();
+    // The load handler's steps; catalogue is the emulator's run, begun by the load handler.
+    void LoadConfiguration(std::future<CatalogueRun> catalogue);
     void ShowStartupChoices(const StartupChoices& choices);
     void ReloadConfigurationIfWanted(const OptionsDialog& dialog);
-    void LoadGameCatalogue();
+    void LoadGameCatalogue(std::future<CatalogueRun> catalogue);
     void FillGameList();
     void ApplyCaptions();
 

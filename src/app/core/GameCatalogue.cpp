@@ -157,19 +157,31 @@ CatalogueParse ParseCatalogueOutput(AppState& state, const QByteArray& bytes)
 
 CatalogueResult RunGameCatalogue(AppState& state, int timeLimitMs)
 {
+    return ReadGameCatalogue(state, RunCatalogueProgram(state.ProgramFolder, timeLimitMs));
+}
+
+CatalogueRun RunCatalogueProgram(const QString& programFolder, int timeLimitMs)
+{
+    CatalogueRun run;
+    const QString emulator = FindEmulator(programFolder);
+    run.emulatorFound = !emulator.isEmpty();
+    if (run.emulatorFound)
+        run.output = CaptureOutput(emulator, {QStringLiteral("-print-games")}, programFolder, timeLimitMs);
+    return run;
+}
+
+CatalogueResult ReadGameCatalogue(AppState& state, const CatalogueRun& run)
+{
     CatalogueResult result;
-    const QString emulator = FindEmulator(state.ProgramFolder);
-    if (emulator.isEmpty()) {
+    if (!run.emulatorFound) {
         result.outcome = CatalogueOutcome::EmulatorMissing;
         return result;
     }
-    const CapturedOutput output =
-        CaptureOutput(emulator, {QStringLiteral("-print-games")}, state.ProgramFolder, timeLimitMs);
-    if (output.timedOut) {
+    if (run.output.timedOut) {
         result.outcome = CatalogueOutcome::NoAnswer;
         return result;
     }
-    const CatalogueParse parse = ParseCatalogueOutput(state, output.bytes);
+    const CatalogueParse parse = ParseCatalogueOutput(state, run.output.bytes);
     if (!parse.usable) {
         result.outcome = CatalogueOutcome::UnusableOutput;
         return result;

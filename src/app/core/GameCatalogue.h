@@ -62,6 +62,15 @@ struct CatalogueResult {
 // is ended, and nothing is read (NoAnswer).
 CatalogueResult RunGameCatalogue(AppState& state, int timeLimitMs = kCatalogueTimeLimitMs);
 
+// The same in two steps, so that the emulator's run can overlap other work: the run itself, which
+// touches no state (it may run on a worker thread), and the reading of its output into state.
+struct CatalogueRun {
+    bool emulatorFound = false;
+    CapturedOutput output;
+};
+CatalogueRun RunCatalogueProgram(const QString& programFolder, int timeLimitMs = kCatalogueTimeLimitMs);
+CatalogueResult ReadGameCatalogue(AppState& state, const CatalogueRun& run);
+
 // Sets Available and FolderIndex of every game from the ROM folder slots 0..3.
 void ScanRomFolders(AppState& state);
 // The same with listings already read into cache (see ReadRomFolders); others are read as needed.
