@@ -40,6 +40,8 @@ struct Options {
     QString profileRescan; // a program folder laid out by --keep: count the rescan's instructions
     bool profileLauncher = true;
     int profileTimes = 0;
+    QString profileSelect; // the same for the selection change: a kept program folder
+    QString profileSnaps;  // and the snapshot folder shown
 };
 
 struct Row {
@@ -267,6 +269,56 @@ int ProfileRescans(const QString& programFolder, bool launcher, int times)
     return 0;
 }
 
+// The selection change of figure 3 and its floor by themselves, for counting their instructions with
+// valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*LauncherSelect*' (or
+// '*FloorSelect*'): every entry selected (or its snapshot decoded) in turn, times over.
+[[gnu::noinline]] void LauncherSelect(QListWidget& list, int row)
+{
+    list.setCurrentRow(row);
+}
+
+[[gnu::noinline]] int FloorSelect(const QString& snapshot, const QSize& shown)
+{
+    QImageReader reader(snapshot);
+    reader.setScaledSize(shown);
+    return reader.read().width();
+}
+
+int ProfileSelections(const QString& programFolder, const QString& snapFolder, bool launcher, int times)
+{
+    AppState state;
+    state.ProgramFolder = programFolder;
+    MainWindow window(state);
+    window.Form_Load();
+    if (window.hasEnded()) {
+        std::fprintf(stderr, "start-up ended the program\n");
+        return 1;
+    }
+    window.show();
+    QCoreApplication::processEvents();
+    state.SnapPaths[0] = snapFolder;
+    QListWidget& list = *window.lstGames;
+    const QSize shown = window.imgGames->size();
+    FolderListingCache snaps(kSnapshotSuffix);
+    QStringList snapshots;
+    for (int row = 0; row < list.count(); ++row) {
+        const int game = list.item(row)->data(Qt::UserRole).toInt();
+        snapshots << FindGameFile(state.Folders(state.SnapPaths), state.GameList[game].RomName,
+                                  kSnapshotSuffix, snaps);
+    }
+    qsizetype sink = 0;
+    for (int i = 0; i < times; ++i)
+        for (int row = 0; row < list.count(); ++row) {
+            if (launcher)
+                LauncherSelect(list, row);
+            else
+                sink += FloorSelect(snapshots[row], shown);
+        }
+    std::printf("%d %s passes over %d entries (%lld)\n", times, launcher ? "launcher" : "floor",
+                int(list.count()), static_cast<long long>(sink));
+    return 0;
+}
+
 // Figure 4: the configuration file written and read against the same bytes through plain Qt calls.
 void MeasureConfigFile(const Options& options, const BenchData& data, QVector<Row>& rows)
 {
@@ -460,11 +512,19 @@ int main(int argc, char* argv[])
             options.profileRescan = QString::fromLocal8Bit(argv[++i]);
             options.profileLauncher = QByteArray(argv[++i]) == "launcher";
             options.profileTimes = qMax(0, QByteArray(argv[++i]).toInt());
+        } else if (arg == "--profile-select" && i + 4 < argc) {
+            options.profileSelect = QString::fromLocal8Bit(argv[++i]);
+            options.profileSnaps = QString::fromLocal8Bit(argv[++i]);
+            options.profileLauncher = QByteArray(argv[++i]) == "launcher";
+            options.profileTimes = qMax(0, QByteArray(argv[++i]).toInt());
         } else if (arg == "--keep")
             options.keep = true;
         else {
-            std::fprintf(stderr, "usage: qvx-bench [--runs N] [--files N] [--figure 1-4] [--display :N] "
-                                 "[--keep] | --profile-read FILE | --profile-rescan PROGRAM_FOLDER launcher|floor TIMES\n");
+            std::fprintf(
+                stderr,
+                "usage: qvx-bench [--runs N] [--files N] [--figure 1-4] [--display :N] "
+                "[--keep] | --profile-read FILE | --profile-rescan PROGRAM_FOLDER launcher|floor TIMES | "
+                "--profile-select PROGRAM_FOLDER SNAPSHOT_FOLDER launcher|floor TIMES\n");
             return 2;
         }
     }
@@ -490,6 +550,9 @@ int main(int argc, char* argv[])
     options.binDir = QCoreApplication::applicationDirPath();
     if (!options.profileRescan.isEmpty())
         return ProfileRescans(options.profileRescan, options.profileLauncher, options.profileTimes);
+    if (!options.profileSelect.isEmpty())
+        return ProfileSelections(options.profileSelect, options.profileSnaps, options.profileLauncher,
+                                 options.profileTimes);
 
     std::printf("Quorvantix UI benchmark: %d runs after %d warm-up, data in %s\n", options.runs,
                 options.warmups, temp.path().toLocal8Bit().constData());
