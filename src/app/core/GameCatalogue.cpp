@@ -200,8 +200,11 @@ QString FindGameFile(const FolderSlots& folderSlots, const QString& romName, con
         if (folderSlots[j].isEmpty())
             return {};
         QString path = folderSlots[j] + QLatin1Char('/') + romName + extension;
-        if (FileExists(path, &cache))
-            return FindFileNoCase(path, &cache);
+        // FileExists and then FindFileNoCase would look the name up twice; this is both at once.
+        path.replace(QStringLiteral("//"), QStringLiteral("/"));
+        QString found = FindFileNoCase(path, &cache);
+        if (!found.isEmpty())
+            return found;
     }
     return {};
 }
