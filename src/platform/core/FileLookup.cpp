@@ -283,6 +283,35 @@ FolderStamp StampFolder(const QString& path)
     return stamp;
 }
 
+FileState FileStateOf(const QString& path)
+{
+    FileState stamp;
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return stamp;
+    stamp.device = quint64(st.st_dev);
+    stamp.inode = quint64(st.st_ino);
+#ifdef Q_OS_LINUX
+    stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    stamp.changedNs = qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+#else
+    stamp.modifiedNs = qint64(st.st_mtime) * 1'000'000'000;
+    stamp.changedNs = qint64(st.st_ctime) * 1'000'000'000;
+#endif
+    stamp.bytes = qint64(st.st_size);
+#else
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return stamp;
+    stamp.bytes = info.size();
+    stamp.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1'000'000;
+    stamp.changedNs = info.metadataChangeTime().toMSecsSinceEpoch() * 1'000'000;
+#endif
+    stamp.regular = true;
+    return stamp;
+}
+
 FolderListing::Block::~Block()
 {
     std::free(m_data);
@@ -552,9 +581,10 @@ bool FolderListing::buildIndex()
         return false; // no entries, and not even a page to be had
     m_block.data()[m_recordsEnd] = char(kHeadBit);
     m_indexAt = (m_recordsEnd + 1 + 3) / 4 * 4;
-    // About nine entries in ten slots: probes stay short because the index keeps part of each
-    // name's hash beside its offset and reads an entry only when that part matches.
-    m_slots = m_count + m_count / 8 + 1;
+    // Four entries in five slots: a name that is not there, as most of a scan's look-ups are, ends its
+    // probe after a dozen slots or so (some fifty at nine in ten), for half a byte a name more. Probes
+    // read an entry only when the part of its name's hash kept beside its offset matches.
+    m_slots = m_count + m_count / 4 + 1;
     if (!m_block.reserveMore(m_indexAt - m_recordsEnd + m_slots * sizeof(quint32) + kSlack)) {
         m_slots = 0;
         return false;

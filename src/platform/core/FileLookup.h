@@ -25,6 +25,22 @@ struct FolderStamp {
 // The stamp of path as it is now (one status query, the folder is not read).
 FolderStamp StampFolder(const QString& path);
 
+// What tells whether a file's bytes may have changed: which file it is, its size and the times of its
+// last write and last status change (the latter cannot be set back by hand). A path that is no
+// regular file (links followed) has regular false.
+struct FileState {
+    bool regular = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 bytes = -1;
+    qint64 modifiedNs = 0; // since the epoch
+    qint64 changedNs = 0;
+    bool operator==(const FileState&) const = default;
+};
+
+// The stamp of the file at path as it is now (one status query; the file is not opened).
+FileState FileStateOf(const QString& path);
+
 // One read of a folder's listing, answering name look-ups from memory.
 // The exact name wins; otherwise a name that differs only in letter case.
 class FolderListing {
