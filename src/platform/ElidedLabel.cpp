@@ -18,7 +18,19 @@ ElidedLabel::ElidedLabel(const QString& text, int maxLines, QWidget* parent)
 void ElidedLabel::setTitle(const QString& text)
 {
     setText(text);
-    updateToolTip();
+    if (m_knownWidth != lineWidth() || m_knownFont != font()) {
+        m_knownElided.clear();
+        m_knownWidth = lineWidth();
+        m_knownFont = font();
+    }
+    auto known = m_knownElided.constFind(text);
+    if (known == m_knownElided.cend()) {
+        // A game list holds a few hundred titles; far more means they come from elsewhere.
+        if (m_knownElided.size() >= 1024)
+            m_knownElided.clear();
+        known = m_knownElided.insert(text, isElided());
+    }
+    setToolTip(*known ? text : QString());
     update();
 }
 
@@ -34,9 +46,14 @@ QStringList ElidedLabel::shownLines() const
     return layOut(nullptr);
 }
 
+int ElidedLabel::lineWidth() const
+{
+    return qMax(1, contentsRect().width() - 2 * margin());
+}
+
 QStringList ElidedLabel::layOut(bool* elided) const
 {
-    const int width = qMax(1, contentsRect().width() - 2 * margin());
+    const int width = lineWidth();
     const QString whole = text();
     QTextLayout layout(whole, font());
     QTextOption option;

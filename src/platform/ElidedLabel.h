@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QLabel>
 #include <QStringList>
 
@@ -26,10 +28,16 @@ class ElidedLabel : public QLabel {
 
   private:
     QStringList layOut(bool* elided) const;
+    int lineWidth() const;
     void updateHeight();
     void updateToolTip();
 
     int m_maxLines;
+    // Whether each title shown so far is cut, at m_knownWidth in m_knownFont: a title shown again
+    // is not laid out again to choose its tooltip.
+    QHash<QString, bool> m_knownElided;
+    int m_knownWidth = -1;
+    QFont m_knownFont;
 };
 
 } // namespace qvx
