@@ -80,6 +80,20 @@ QImage DecodeSnapshot(const QString& path, const QSize& size)
     return reader.read();
 }
 
+// The icon as the details panel shows it, no larger than its box; null when the file is no picture.
+QPixmap DecodeIcon(const QString& path)
+{
+    QImage picture;
+    QFile file;
+    if (OpenRegularFile(file, path))
+        picture = QImageReader(&file).read();
+    if (picture.isNull())
+        return {};
+    if (picture.width() > kIconBox || picture.height() > kIconBox)
+        picture = picture.scaled(kIconBox, kIconBox, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return QPixmap::fromImage(std::move(picture));
+}
+
 template <typename T> T* Named(T* object, const char* name)
 {
     object->setObjectName(QLatin1String(name));
@@ -540,12 +554,6 @@ void MainWindow::KeepOnlyGamePictures()
 
 void MainWindow::FillGameList()
 {
-    imgIcon->setPixmap(windowIconPixmap());
-    imgGames->clear(); // the selection below shows a snapshot, an empty list the default
-    lblGameTitle->setTitle(LocalText(m_state.Language, msg::NoGamesAvailable));
-    lblTP->clear();
-    lblLastPlayed->clear();
-
     // Titles that compare equal keep catalogue order.
     const TitleOrder before(m_state.Language);
     const QVector<int> listed = ListedGames(
@@ -567,13 +575,21 @@ void MainWindow::FillGameList()
         }
     }
     if (listed.isEmpty()) {
+        imgIcon->setPixmap(windowIconPixmap());
         imgGames->setPixmap(defaultSnapshot());
+        lblGameTitle->setTitle(LocalText(m_state.Language, msg::NoGamesAvailable));
+        lblTP->clear();
+        lblLastPlayed->clear();
         lblInfo->clear();
         cmdPlay->setEnabled(false);
         cmdConfGame->setEnabled(false);
         describeFavouriteCommand();
         return;
     }
+    // Selecting the first entry shows its details; only a snapshot decoded aside shows later, and
+    // until then none is shown.
+    if (m_decodeAside)
+        imgGames->clear();
     lblInfo->setText(GameCountText(m_state.Language, listed.size()));
     lstGames->setCurrentRow(0);
     cmdConfGame->setEnabled(true);
@@ -679,8 +695,7 @@ void MainWindow::ShowSnapshot(int game)
         imgGames->setPixmap(defaultSnapshot());
         return;
     }
-    const QFileInfo info(path);
-    SnapshotKey key{path, imgGames->size(), info.lastModified(), info.size()};
+    SnapshotKey key{path, imgGames->size(), FileStateOf(path)};
     if (key != m_snapshotKey) {
         m_snapshot = QPixmap();
         m_snapshotDecode = std::async(m_decodeAside ? std::launch::async : std::launch::deferred,
@@ -705,17 +720,20 @@ void MainWindow::ShowGameIcon(int game)
     m_iconListings.dropChanged();
     const QString path = FindGameFile(m_state.Folders(m_state.IconPaths), m_state.GameList[game].RomName,
                                       kIconSuffix, m_iconListings);
-    QImage picture;
-    QFile file;
-    if (!path.isEmpty() && OpenRegularFile(file, path))
-        picture = QImageReader(&file).read();
-    if (picture.isNull()) {
+    const FileState file = FileStateOf(path);
+    if (!file.regular) {
+        m_icons.remove(path);
         imgIcon->setPixmap(windowIconPixmap());
         return;
     }
-    if (picture.width() > kIconBox || picture.height() > kIconBox)
-        picture = picture.scaled(kIconBox, kIconBox, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    imgIcon->setPixmap(QPixmap::fromImage(picture));
+    auto known = m_icons.find(path);
+    if (known == m_icons.end() || known->file != file) {
+        // Two entries a game at most, whatever the folders the user points to over the run.
+        if (known == m_icons.end() && m_icons.size() >= 2 * (kMaxGames + 1))
+            m_icons.clear();
+        known = m_icons.insert(path, DecodedIcon{file, DecodeIcon(path)});
+    }
+    imgIcon->setPixmap(known->picture.isNull() ? windowIconPixmap() : known->picture);
 }
 
 void MainWindow::refreshFolder(const QString& folder)

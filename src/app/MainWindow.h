@@ -9,6 +9,7 @@
 #include "settings/core/ConfigFile.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QIcon>
 #include <QImage>
 #include <QMainWindow>
@@ -167,8 +168,7 @@ class MainWindow : public QMainWindow {
     struct SnapshotKey {
         QString path;
         QSize size;
-        QDateTime modified;
-        qint64 bytes = -1;
+        FileState file;
         bool operator==(const SnapshotKey&) const = default;
     };
     SnapshotKey m_snapshotKey;
@@ -179,6 +179,13 @@ class MainWindow : public QMainWindow {
     bool m_decodeAside = false;
     void FinishSnapshot();
     void KeepOnlyGamePictures();
+    // Icons as decoded and scaled for the details panel, by path, each with the stamp of the file it
+    // came from: a selection change reads an icon file only when it is new or has changed.
+    struct DecodedIcon {
+        FileState file;
+        QPixmap picture; // null: the file is no picture
+    };
+    QHash<QString, DecodedIcon> m_icons;
 
     // The snapshot and icon folders as the last read found them: a selection change reads no folder.
     FolderListingCache m_snapListings;
