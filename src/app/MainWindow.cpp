@@ -697,7 +697,11 @@ void MainWindow::ShowSnapshot(int game)
     }
     SnapshotKey key{path, imgGames->size(), FileStateOf(path)};
     if (key != m_snapshotKey) {
+        // The picture shown goes before the next is decoded, whose memory then takes its place: the
+        // label shares it, and it is replaced below before anything is drawn.
         m_snapshot = QPixmap();
+        if (!m_decodeAside)
+            imgGames->clear();
         m_snapshotDecode = std::async(m_decodeAside ? std::launch::async : std::launch::deferred,
                                       &DecodeSnapshot, path, key.size);
         m_snapshotKey = std::move(key);
