@@ -177,6 +177,41 @@ class DesktopWindowTest : public QObject {
         QCOMPARE(menu->actions().first()->text().section(QLatin1Char('\t'), 0, 0), undo);
     }
 
+    // The tooltip of a title shown again follows the label's font and width as they are now.
+    void titleShownAgainKeepsItsToolTipRight()
+    {
+        QString longTitle;
+        while (longTitle.size() < 120)
+            longTitle += QStringLiteral("Neon Harbour Championship ");
+        longTitle = longTitle.left(120).trimmed();
+        Launcher l({QStringLiteral("Short"), longTitle});
+        MainWindow& w = l.start();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.lstGames->setCurrentRow(0);
+        QVERIFY(w.lblGameTitle->isElided());
+        QCOMPARE(w.lblGameTitle->toolTip(), longTitle);
+        w.lstGames->setCurrentRow(1);
+        QVERIFY(w.lblGameTitle->toolTip().isEmpty());
+        w.lstGames->setCurrentRow(0);
+        QCOMPARE(w.lblGameTitle->toolTip(), longTitle);
+        // In a small enough font the whole title fits its two lines: no tooltip.
+        QFont small = w.lblGameTitle->font();
+        small.setPixelSize(3);
+        w.lblGameTitle->setFont(small);
+        w.lstGames->setCurrentRow(1);
+        w.lstGames->setCurrentRow(0);
+        QVERIFY(!w.lblGameTitle->isElided());
+        QVERIFY(w.lblGameTitle->toolTip().isEmpty());
+        // In a large font it is cut again.
+        QFont large = small;
+        large.setPixelSize(40);
+        w.lblGameTitle->setFont(large);
+        w.lstGames->setCurrentRow(1);
+        w.lstGames->setCurrentRow(0);
+        QVERIFY(w.lblGameTitle->isElided());
+        QCOMPARE(w.lblGameTitle->toolTip(), longTitle);
+    }
+
     // A long title takes two lines at most, ends in "...", and is whole in the tooltip and for
     // screen readers; the snapshot, icon and statistics stay where a short title leaves them.
     void longTitleStaysOnTwoLines_data()

@@ -201,6 +201,56 @@ class GameDetailsTest : public QObject {
         QCOMPARE(w.imgGames->pixmap().toImage(), w.defaultSnapshot().toImage());
     }
 
+    void iconChangedOnDiskIsShownAnew()
+    {
+        Details d;
+        MainWindow& w = d.start();
+        const QString path = d.dir.path() + "/Icons/red.ico";
+        SavePicture(path, Qt::green, {32, 32}, "ICO");
+        SavePicture(d.dir.path() + "/Icons/blue.ico", Qt::yellow, {32, 32}, "ICO");
+        d.select(0);
+        QVERIFY(IsColour(w.imgIcon->pixmap().toImage(), Qt::green));
+        d.select(1);
+        QVERIFY(IsColour(w.imgIcon->pixmap().toImage(), Qt::yellow));
+        d.select(0); // shown again from what was decoded
+        QVERIFY(IsColour(w.imgIcon->pixmap().toImage(), Qt::green));
+        const QDateTime greenTime = QFileInfo(path).lastModified();
+        SavePicture(path, Qt::blue, {32, 32}, "ICO");
+        {
+            // Both icons have one size, and two saves may share a time stamp; a real change is later.
+            QFile changed(path);
+            QVERIFY(changed.open(QIODevice::ReadWrite));
+            QVERIFY(changed.setFileTime(greenTime.addSecs(2), QFileDevice::FileModificationTime));
+        }
+        d.select(0);
+        QVERIFY(IsColour(w.imgIcon->pixmap().toImage(), Qt::blue));
+        // Replaced by a rename with a file of the same size and time: another file all the same.
+        const QString other = d.dir.path() + "/Icons/other.ico";
+        SavePicture(other, Qt::red, {32, 32}, "ICO");
+        {
+            QFile same(other);
+            QVERIFY(same.open(QIODevice::ReadWrite));
+            QVERIFY(same.setFileTime(greenTime.addSecs(2), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(QFile::remove(path) && QFile::rename(other, path));
+        d.select(0);
+        QVERIFY(IsColour(w.imgIcon->pixmap().toImage(), Qt::red));
+        test::WriteFile(path, "broken icon");
+        {
+            QFile broken(path);
+            QVERIFY(broken.open(QIODevice::ReadWrite));
+            QVERIFY(broken.setFileTime(greenTime.addSecs(4), QFileDevice::FileModificationTime));
+        }
+        d.select(0);
+        QCOMPARE(w.imgIcon->pixmap().toImage(), w.windowIcon().pixmap(48, 48).toImage());
+        QVERIFY(QFile::remove(path));
+        d.select(0);
+        QCOMPARE(w.imgIcon->pixmap().toImage(), w.windowIcon().pixmap(48, 48).toImage());
+        SavePicture(path, Qt::green, {32, 32}, "ICO");
+        d.select(0);
+        QVERIFY(IsColour(w.imgIcon->pixmap().toImage(), Qt::green));
+    }
+
     void selectionLooksInTheFoldersAsLastReadUntilOneChanges()
     {
         Details d;
