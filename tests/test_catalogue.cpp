@@ -234,6 +234,12 @@ class CatalogueTest : public QObject {
             << QStringList{"roms", "r1", "", "", ""} << QStringList{"ROMs/ONE.ZIP", "R1/Two.Zip"} << "0 1 -";
         QTest::newRow("missing folder answers false")
             << QStringList{"roms", "nowhere", "r2", "", ""} << QStringList{"r2/three.zip"} << "- - 2";
+        QTest::newRow("one folder in two slots") << QStringList{"roms", "r1", "r1", "r2", ""}
+                                                 << QStringList{"r1/two.zip", "r2/one.zip"} << "3 1 -";
+        QTest::newRow("doubled separators") << QStringList{"roms", "r1//", "r2///", "", ""}
+                                            << QStringList{"r2/one.zip", "r1/three.zip"} << "2 - 1";
+        QTest::newRow("name below a sub-folder") << QStringList{"roms", "r1", "", "", ""}
+                                                 << QStringList{"r1/sub/one.zip", "r1/two.zip"} << "1 1 -";
     }
 
     void romAvailabilityAcrossSlots()
@@ -249,11 +255,25 @@ class CatalogueTest : public QObject {
             state.RomPaths[j] = slotFolders[j].isEmpty() ? QString() : dir.path() + '/' + slotFolders[j];
         for (const char* rom : {"one", "two", "three"})
             state.GameList.append(GameEntry{QStringLiteral("Title ") + rom, QLatin1String(rom), true, 4});
+        if (QTest::currentDataTag() == QByteArray("name below a sub-folder")) {
+            state.GameList[0].RomName = QStringLiteral("sub/one");
+            QVERIFY(QDir().mkpath(dir.path() + "/roms/sub"));
+        }
+        const auto shown = [&state] {
+            QStringList got;
+            for (const GameEntry& game : state.GameList)
+                got << (game.Available ? QString::number(game.FolderIndex) : QStringLiteral("-"));
+            return got.join(' ');
+        };
         ScanRomFolders(state);
-        QStringList got;
-        for (const GameEntry& game : state.GameList)
-            got << (game.Available ? QString::number(game.FolderIndex) : QStringLiteral("-"));
-        QCOMPARE(got.join(' '), expected);
+        QCOMPARE(shown(), expected);
+        // Start-up scans listings read beforehand: the same answers.
+        for (GameEntry& game : state.GameList)
+            game = GameEntry{game.Title, game.RomName, !game.Available, quint8(game.FolderIndex + 1)};
+        FolderListingCache listings(kRomSuffix);
+        ReadRomFolders(state.Folders(state.RomPaths), listings);
+        ScanRomFolders(state, listings);
+        QCOMPARE(shown(), expected);
     }
 };
 

@@ -233,8 +233,42 @@ void ScanRomFolders(AppState& state)
     // One listing per folder for the whole scan, whatever the number of games, holding the
     // archives' names only and dropped after it.
     FolderListingCache cache(kRomSuffix);
-    ReadRomFolders(state.Folders(state.RomPaths), cache);
-    ScanRomFolders(state, cache);
+    const FolderSlots romFolders = state.Folders(state.RomPaths);
+    std::vector<FilesInFolder> folders;
+    for (int j = 0; j < kSearchedSlots && !romFolders[j].isEmpty(); ++j)
+        folders.emplace_back(romFolders[j], cache);
+    QStringList archives;
+    for (const GameEntry& game : state.GameList)
+        archives << game.RomName + kRomSuffix;
+    // Each folder's archives are looked up on the thread that read it, while the others are read.
+    std::vector<std::vector<char>> found(folders.size());
+    cache.prefetch(SlotFolders(romFolders, kRomSuffix),
+                   [&](const QString& folder, const FolderListing& listing) {
+                       for (std::size_t j = 0; j < folders.size(); ++j) {
+                           if (folders[j].parent() != folder)
+                               continue;
+                           found[j].resize(std::size_t(archives.size()));
+                           for (qsizetype g = 0; g < archives.size(); ++g)
+                               found[j][std::size_t(g)] = !archives[g].contains(QLatin1Char('/')) &&
+                                                          folders[j].containsPlain(archives[g], listing);
+                       }
+                   });
+    for (qsizetype g = 0; g < state.GameList.size(); ++g) {
+        GameEntry& game = state.GameList[g];
+        game.Available = false;
+        game.FolderIndex = 0;
+        for (std::size_t j = 0; j < folders.size(); ++j) {
+            // A name with a separator, or a folder whose listing came otherwise, is asked here.
+            const bool there = !found[j].empty() && !archives[g].contains(QLatin1Char('/'))
+                                   ? found[j][std::size_t(g)] != 0
+                                   : folders[j].contains(archives[g]);
+            if (there) {
+                game.Available = true;
+                game.FolderIndex = static_cast<quint8>(j);
+                break;
+            }
+        }
+    }
 }
 
 void ScanRomFolders(AppState& state, FolderListingCache& cache)

@@ -853,7 +853,13 @@ void FolderListingCache::prefetch(const QStringList& folders)
     prefetch({{this, folders}});
 }
 
-void FolderListingCache::prefetch(const std::vector<std::pair<FolderListingCache*, QStringList>>& work)
+void FolderListingCache::prefetch(const QStringList& folders, const ListingRead& read)
+{
+    prefetch({{this, folders}}, read);
+}
+
+void FolderListingCache::prefetch(const std::vector<std::pair<FolderListingCache*, QStringList>>& work,
+                                  const ListingRead& read)
 {
     struct Job {
         FolderListingCache* cache;
@@ -871,10 +877,12 @@ void FolderListingCache::prefetch(const std::vector<std::pair<FolderListingCache
                 jobs.push_back({cache, folder, {}});
         }
     }
-    const auto readOne = [&jobs](std::size_t i) {
+    const auto readOne = [&jobs, &read](std::size_t i) {
         jobs[i].held = readListing(jobs[i].folder, jobs[i].cache->m_suffix);
         if (const std::optional<QStringList>& keep = jobs[i].cache->m_keep)
             jobs[i].held.listing->keepOnly(*keep);
+        if (read)
+            read(jobs[i].folder, *jobs[i].held.listing);
     };
     std::vector<std::thread> threads;
     for (std::size_t i = 1; i < jobs.size(); ++i) {
@@ -1040,16 +1048,26 @@ bool FilesInFolder::contains(const QString& name)
         QString path = m_folder + QLatin1Char('/') + name;
         return FileExists(path, m_cache);
     }
-    if (name.isEmpty())
-        return false;
-    // The path is too long when TooLongForAPath says so of the whole path.
-    const qsizetype units = m_units + name.size();
-    if (units >= kMaxPathBytes ||
-        (units * 3 >= kMaxPathBytes && m_bytes + QFile::encodeName(name).size() >= kMaxPathBytes))
+    if (!fits(name))
         return false;
     if (!m_listing)
         m_listing = &m_cache->get(m_parent);
     return m_listing->hasFile(name);
+}
+
+bool FilesInFolder::containsPlain(const QString& name, const FolderListing& listing) const
+{
+    return fits(name) && listing.hasFile(name);
+}
+
+bool FilesInFolder::fits(const QString& name) const
+{
+    if (name.isEmpty())
+        return false;
+    // The path is too long when TooLongForAPath says so of the whole path.
+    const qsizetype units = m_units + name.size();
+    return units < kMaxPathBytes &&
+           (units * 3 < kMaxPathBytes || m_bytes + QFile::encodeName(name).size() < kMaxPathBytes);
 }
 
 } // namespace qvx

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -138,8 +139,14 @@ class FolderListingCache {
     // Reads the listings of folders not read yet at the same time, one thread each: large folders
     // on one disk are read faster side by side than one after another.
     void prefetch(const QStringList& folders);
+    // The same, calling read(folder, listing) on the thread that read each folder as soon as its
+    // listing is in hand, so that work on one listing overlaps the reading of the others. read only
+    // reads the listing; it is not called for a folder read before.
+    using ListingRead = std::function<void(const QString& folder, const FolderListing& listing)>;
+    void prefetch(const QStringList& folders, const ListingRead& read);
     // The same for several caches at once, all folders side by side.
-    static void prefetch(const std::vector<std::pair<FolderListingCache*, QStringList>>& work);
+    static void prefetch(const std::vector<std::pair<FolderListingCache*, QStringList>>& work,
+                         const ListingRead& read = {});
 
     // Forgets every listing whose folder (or a folder listed to find it in other letter case) has
     // changed since it was read, by its modification time, and every listing read so soon after a
@@ -175,13 +182,20 @@ class FilesInFolder {
   public:
     FilesInFolder(const QString& folder, FolderListingCache& cache);
     bool contains(const QString& name);
+    // The folder whose listing answers a name without separators.
+    const QString& parent() const { return m_parent; }
+    // contains(name) for a name without separators, answered from parent()'s listing as given; asks
+    // no cache, so any thread may call it.
+    bool containsPlain(const QString& name, const FolderListing& listing) const;
 
   private:
+    bool fits(const QString& name) const;
+
     QString m_folder;
     FolderListingCache* m_cache;
-    QString m_parent;        // the folder whose listing FileExists reads for a plain name
-    qsizetype m_units = 0;   // UTF-16 units of the collapsed path before the name
-    qsizetype m_bytes = 0;   // its encoded bytes
+    QString m_parent;                         // the folder whose listing FileExists reads for a plain name
+    qsizetype m_units = 0;                    // UTF-16 units of the collapsed path before the name
+    qsizetype m_bytes = 0;                    // its encoded bytes
     const FolderListing* m_listing = nullptr; // read at the first name that needs it
 };
 
