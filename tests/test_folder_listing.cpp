@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <sys/stat.h>
 
 using namespace qvx;
@@ -102,6 +103,44 @@ class TestFolderListing : public QObject {
         kept.keepOnly({});
         QCOMPARE(kept.count(), std::size_t(0));
         QVERIFY(kept.findFile(QStringLiteral("starvane.jpg")).isEmpty());
+    }
+
+    void aListingWithoutIndexAnswersAsWithIt()
+    {
+        QTemporaryDir dir;
+        for (const char* name : {"a.zip", "B.ZIP", "Café.ZIP", "x.txt", "a.zip.zip"})
+            test::WriteFile(dir.filePath(QString::fromUtf8(name)), "x");
+        for (int i = 0; i < 300; ++i)
+            test::WriteFile(dir.filePath(QStringLiteral("other%1.zip").arg(i)), "x");
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("d.zip")));
+        QCOMPARE(mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("f.zip"))).constData(), 0600), 0);
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("a.zip")), dir.filePath(QStringLiteral("G.Zip"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone")), dir.filePath(QStringLiteral("h.zip"))));
+        const QStringList names{"A.zip",       "b.zip", "CAFÉ.zip", "café.zip", "d.zip",      "f.zip",
+                                "g.zip",       "h.zip", "x.txt",    "",         "missing.zip", "other17.ZIP",
+                                "a.zip.zip",   ".zip",  "A.ZIP",    "other299.zip"};
+        const FolderListing indexed(dir.path(), QStringLiteral(".zip"));
+        std::vector<char> expected;
+        for (const QString& name : names)
+            expected.push_back(indexed.hasFile(name));
+        QCOMPARE(std::count(expected.begin(), expected.end(), 1), 9);
+        QCOMPARE(indexed.findFiles(names), expected);
+
+        FolderListing later(dir.path(), QStringLiteral(".zip"), FolderListing::Index::Later);
+        QVERIFY(!later.indexed());
+        QCOMPARE(later.findFiles(names), expected);
+        for (const QString& name : names)
+            QVERIFY2(later.findFile(name) == indexed.findFile(name), qPrintable(name));
+        QVERIFY(later.bytesUsed() < indexed.bytesUsed());
+        later.index();
+        QVERIFY(later.indexed());
+        QCOMPARE(later.findFiles(names), expected);
+
+        FolderListing kept(dir.path(), QStringLiteral(".zip"), FolderListing::Index::Later);
+        kept.keepOnly(names);
+        QCOMPARE(kept.count(), std::size_t(7)); // a, B, Café, G, a.zip.zip and the two others named
+        for (const QString& name : names)
+            QVERIFY2(kept.findFile(name) == indexed.findFile(name), qPrintable(name));
     }
 
     void aCacheKeptForSomeNamesReadsLaterFoldersSo()

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTextBoundaryFinder>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace qvx {
@@ -247,10 +249,7 @@ void ScanRomFolders(AppState& state)
                        for (std::size_t j = 0; j < folders.size(); ++j) {
                            if (folders[j].parent() != folder)
                                continue;
-                           found[j].resize(std::size_t(archives.size()));
-                           for (qsizetype g = 0; g < archives.size(); ++g)
-                               found[j][std::size_t(g)] = !archives[g].contains(QLatin1Char('/')) &&
-                                                          folders[j].containsPlain(archives[g], listing);
+                           found[j] = folders[j].containsEachPlain(archives, listing);
                        }
                    });
     for (qsizetype g = 0; g < state.GameList.size(); ++g) {
@@ -271,6 +270,13 @@ void ScanRomFolders(AppState& state)
     }
 }
 
+namespace {
+
+// Below this a folder's pass takes less than starting a thread for it.
+constexpr std::size_t kEntriesWorthAThread = 4096;
+
+} // namespace
+
 void ScanRomFolders(AppState& state, FolderListingCache& cache)
 {
     const FolderSlots romFolders = state.Folders(state.RomPaths);
@@ -281,12 +287,39 @@ void ScanRomFolders(AppState& state, FolderListingCache& cache)
     for (GameEntry& game : state.GameList) {
         game.Available = false;
         game.FolderIndex = 0;
-        // RomArchivePath(folder, game.RomName) is the folder, a separator and this.
-        const QString archive = game.RomName + kRomSuffix;
-        for (std::size_t j = 0; j < folders.size(); ++j) {
-            if (folders[j].contains(archive)) {
-                game.Available = true;
-                game.FolderIndex = static_cast<quint8>(j);
+    }
+    // Each folder answers for all games at once, in one pass over its listing; large folders side
+    // by side, as they were read. The first folder holding a game's archive is its folder.
+    // RomArchivePath(folder, game.RomName) is the folder, a separator and the archive.
+    QStringList archives;
+    archives.reserve(state.GameList.size());
+    for (const GameEntry& game : state.GameList)
+        archives << game.RomName + kRomSuffix;
+    std::vector<FilesInFolder::Query> queries;
+    for (FilesInFolder& folder : folders)
+        queries.push_back(folder.ask(archives));
+    std::vector<std::thread> threads;
+    std::vector<char> aside(queries.size(), 0);
+    for (std::size_t j = 1; j < queries.size(); ++j) {
+        if (!queries[j].listing || queries[j].listing->count() < kEntriesWorthAThread)
+            continue;
+        try {
+            threads.emplace_back(&FilesInFolder::Query::answer, &queries[j]);
+            aside[j] = 1;
+        } catch (const std::system_error&) {
+            break; // no thread to be had: answered here
+        }
+    }
+    for (std::size_t j = 0; j < queries.size(); ++j)
+        if (!aside[j])
+            queries[j].answer();
+    for (std::thread& thread : threads)
+        thread.join();
+    for (qsizetype g = 0; g < state.GameList.size(); ++g) {
+        for (std::size_t j = 0; j < queries.size(); ++j) {
+            if (queries[j].found[std::size_t(g)]) {
+                state.GameList[g].Available = true;
+                state.GameList[g].FolderIndex = static_cast<quint8>(j);
                 break;
             }
         }

@@ -4,7 +4,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QtAlgorithms>
 #include <QtEndian>
 #include <algorithm>
@@ -125,6 +124,30 @@ inline std::size_t AsciiStem(const char* stem, quint64& hash)
     }
     hash = FinishHash(h, n);
     return n;
+}
+
+// Length of an ASCII stem ended by a byte with the top bit set (AsciiStem without the hash).
+inline std::size_t AsciiStemLength(const char* stem)
+{
+    for (std::size_t n = 0;; n += 8)
+        if (const quint64 high = LoadWord(stem + n) & kHighBits)
+            return n + std::size_t(qCountTrailingZeroBits(high)) / 8;
+}
+
+// A cheap key of a stem that does not depend on its letter case: two stems of the same lower case
+// have the same key (setting 0x20 in every byte makes a letter's two cases one; other bytes equal
+// in the lower case are equal already). It looks at the first and the last eight bytes and the
+// length only, which tells apart nearly all names for a fraction of a hash of every byte.
+inline quint64 CaselessKey(const char* stem, std::size_t length)
+{
+    constexpr quint64 kCaseBits = 0x2020202020202020ull;
+    const quint64 word = LoadWord(stem);
+    const quint64 first = (length >= 8 ? word : FirstBytes(word, length)) | kCaseBits;
+    const quint64 last = length > 8 ? LoadWord(stem + length - 8) | kCaseBits : 0;
+    quint64 key = (first * 0x9E3779B97F4A7C15ull) ^ (last * 0xC2B2AE3D27D4EB4Full) ^ length;
+    key ^= key >> 29;
+    key *= 0xBF58476D1CE4E5B9ull;
+    return key ^ (key >> 32);
 }
 
 bool IsAscii(const char* name, std::size_t length)
@@ -355,7 +378,7 @@ void FolderListing::Block::shrinkTo(std::size_t reserve)
     }
 }
 
-FolderListing::FolderListing(const QString& folder, const QString& suffix) : m_folder(folder)
+FolderListing::FolderListing(const QString& folder, const QString& suffix, Index when) : m_folder(folder)
 {
     m_suffix = suffix.toLower().toUtf8();
     bool ascii = true;
@@ -371,11 +394,21 @@ FolderListing::FolderListing(const QString& folder, const QString& suffix) : m_f
 #else
     m_exists = QFileInfo(folder).isDir() && read();
 #endif
-    if (m_exists)
-        buildIndex();
+    if (m_exists) {
+        if (when == Index::Now)
+            buildIndex();
+        else
+            endRecords();
+    }
 }
 
 FolderListing::~FolderListing() = default;
+
+void FolderListing::index()
+{
+    if (m_exists && !m_indexed)
+        buildIndex();
+}
 
 #ifdef Q_OS_LINUX
 bool FolderListing::read()
@@ -573,13 +606,23 @@ bool FolderListing::add(const char* name, std::size_t length, Kind kind)
     return true;
 }
 
-bool FolderListing::buildIndex()
+bool FolderListing::endRecords()
 {
     m_recordsEnd = m_block.size();
+    m_used = m_block.size();
     // The mark after the last entry ends its stem. Every entry was added with room for it.
     if (!m_block.reserveMore(kSlack))
         return false; // no entries, and not even a page to be had
     m_block.data()[m_recordsEnd] = char(kHeadBit);
+    return true;
+}
+
+bool FolderListing::buildIndex()
+{
+    // Without an index (no memory for it) every look-up reads the entries one by one.
+    m_indexed = false;
+    if (!endRecords())
+        return false;
     m_indexAt = (m_recordsEnd + 1 + 3) / 4 * 4;
     // Four entries in five slots: a name that is not there, as most of a scan's look-ups are, ends its
     // probe after a dozen slots or so (some fifty at nine in ten), for half a byte a name more. Probes
@@ -620,6 +663,7 @@ bool FolderListing::buildIndex()
     }
     m_block.setSize(m_indexAt + m_slots * sizeof(quint32));
     m_used = m_block.size();
+    m_indexed = true;
     return true;
 }
 
@@ -645,9 +689,19 @@ QString FolderListing::pathOf(std::size_t offset) const
 template <typename Visit>
 void FolderListing::forEachFolding(const char* folded, std::size_t foldedLength, Kind wanted, Visit&& visit) const
 {
+    const char* data = m_block.data();
+    if (!m_indexed) {
+        for (std::size_t at = 0; at < m_recordsEnd;) {
+            const Record r = Record::At(data, at);
+            const Kind kind = r.isDir() ? Kind::Folder : r.isOther() ? Kind::Other : Kind::File;
+            if (kind == wanted && r.foldsTo(folded, foldedLength) && !visit(at))
+                return;
+            at += r.size;
+        }
+        return;
+    }
     const quint64 hash = HashFolded(folded, foldedLength);
     const quint32 tag = quint32(hash) & m_tagMask;
-    const char* data = m_block.data();
     const auto* index = reinterpret_cast<const quint32*>(data + m_indexAt);
     // Every entry of this lower-case form lies on the probe chain.
     for (std::size_t slot = HomeSlot(hash, m_slots); index[slot] != 0;
@@ -664,7 +718,7 @@ void FolderListing::forEachFolding(const char* folded, std::size_t foldedLength,
 
 std::size_t FolderListing::locate(const QString& name, Kind wanted) const
 {
-    if (!m_exists || name.isEmpty() || m_slots == 0)
+    if (!m_exists || name.isEmpty())
         return kNotFound;
     const std::size_t suffixLength = m_stripSuffix ? std::size_t(m_suffix.size()) : 0;
     // No entry has a longer stem, and a name has at least as many bytes as UTF-16 units.
@@ -754,28 +808,130 @@ QString FolderListing::findFolder(const QString& name) const
     return find(name, Kind::Folder);
 }
 
+struct FolderListing::NameSet {
+    struct Stem {
+        QByteArray folded;
+        quint64 key; // CaselessKey of folded
+    };
+    std::vector<Stem> stems;    // each lower-case stem once
+    std::vector<int> ofName;    // for each name given: its stem, or -1 when no entry can match it
+    std::vector<quint32> table; // stem + 1 by key, open addressing; 0 is a free slot
+    std::size_t mask = 0;
+    // One bit for each stem's key, so nearly every entry that is none of them is passed over
+    // without a probe.
+    quint64 filter[64] = {};
+    static std::size_t filterBit(quint64 key) { return std::size_t(key >> 52); }
+    bool mayHold(quint64 key) const { return (filter[filterBit(key) / 64] >> (filterBit(key) % 64)) & 1; }
+};
+
+FolderListing::NameSet FolderListing::nameSet(const QStringList& names) const
+{
+    NameSet set;
+    std::size_t size = 4;
+    while (size < 2 * std::size_t(names.size()))
+        size *= 2;
+    set.table.assign(size, 0);
+    set.mask = size - 1;
+    const std::size_t suffixLength = m_stripSuffix ? std::size_t(m_suffix.size()) : 0;
+    for (const QString& name : names) {
+        // Only names a look-up could answer (see locate).
+        const QByteArray exact = QFile::encodeName(name);
+        const auto length = std::size_t(exact.size());
+        if (length == 0 || length < suffixLength || length - suffixLength > kMaxStem ||
+            (!m_suffix.isEmpty() && !EndsWithNoCase(exact.constData(), length, m_suffix))) {
+            set.ofName.push_back(-1);
+            continue;
+        }
+        QByteArray folded = Folded(exact.constData(), length - suffixLength);
+        folded.reserve(folded.size() + 8); // CaselessKey reads whole words
+        const quint64 key = CaselessKey(folded.constData(), std::size_t(folded.size()));
+        std::size_t slot = std::size_t(key >> 32) & set.mask;
+        for (; set.table[slot] != 0; slot = (slot + 1) & set.mask)
+            if (set.stems[set.table[slot] - 1].key == key && set.stems[set.table[slot] - 1].folded == folded)
+                break;
+        if (set.table[slot] == 0) {
+            set.stems.push_back({std::move(folded), key});
+            set.table[slot] = quint32(set.stems.size());
+            set.filter[NameSet::filterBit(key) / 64] |= quint64(1) << (NameSet::filterBit(key) % 64);
+        }
+        set.ofName.push_back(int(set.table[slot]) - 1);
+    }
+    return set;
+}
+
+template <typename Visit> void FolderListing::forEachInSet(const NameSet& set, Visit&& visit) const
+{
+    if (set.stems.empty())
+        return;
+    const char* data = m_block.data();
+    for (std::size_t at = 0; at < m_recordsEnd;) {
+        const auto head = static_cast<quint8>(data[at]);
+        quint64 key = 0;
+        std::size_t size = 0;
+        if (head & kLongBit) {
+            const Record r = Record::At(data, at);
+            key = CaselessKey(r.folded, r.foldedLength);
+            size = r.size;
+        } else {
+            const std::size_t length = AsciiStemLength(data + at + 1);
+            key = CaselessKey(data + at + 1, length);
+            size = 1 + length;
+        }
+        if (!(head & (kDirFlag | kOtherFlag)) && set.mayHold(key)) {
+            for (std::size_t slot = std::size_t(key >> 32) & set.mask; set.table[slot] != 0;
+                 slot = (slot + 1) & set.mask) {
+                const std::size_t i = set.table[slot] - 1;
+                const NameSet::Stem& stem = set.stems[i];
+                if (stem.key == key &&
+                    Record::At(data, at).foldsTo(stem.folded.constData(), std::size_t(stem.folded.size())))
+                    visit(at, i);
+            }
+        }
+        at += size;
+    }
+}
+
+std::vector<char> FolderListing::findFiles(const QStringList& names) const
+{
+    std::vector<char> found(std::size_t(names.size()), 0);
+    if (!m_exists)
+        return found;
+    if (m_indexed) {
+        for (qsizetype i = 0; i < names.size(); ++i)
+            found[std::size_t(i)] = hasFile(names[i]);
+        return found;
+    }
+    const NameSet set = nameSet(names);
+    std::vector<char> there(set.stems.size(), 0);
+    forEachInSet(set, [&there](std::size_t, std::size_t i) { there[i] = 1; });
+    for (std::size_t i = 0; i < found.size(); ++i)
+        found[i] = set.ofName[i] >= 0 && there[std::size_t(set.ofName[i])];
+    return found;
+}
+
 void FolderListing::keepOnly(const QStringList& names)
 {
     if (!m_exists)
         return;
-    // The entries a look-up of each name could choose (see locate), found through the index:
-    // the others are never read, so the cost goes with the names, not with the folder.
-    const std::size_t suffixLength = m_stripSuffix ? std::size_t(m_suffix.size()) : 0;
+    // The entries a look-up of each name could choose (see locate): through the index when there
+    // is one, else in one pass; either way the cost goes with the names, not the other entries.
     std::vector<std::size_t> kept;
-    for (const QString& name : names) {
-        const QByteArray exact = QFile::encodeName(name);
-        const auto length = std::size_t(exact.size());
-        if (m_slots == 0 || length == 0 || length - suffixLength > kMaxStem ||
-            (!m_suffix.isEmpty() && !EndsWithNoCase(exact.constData(), length, m_suffix)))
-            continue;
-        const QByteArray folded = Folded(exact.constData(), length - suffixLength);
-        forEachFolding(folded.constData(), std::size_t(folded.size()), Kind::File, [&kept](std::size_t at) {
-            kept.push_back(at);
-            return true;
+    const NameSet set = nameSet(names);
+    if (m_indexed) {
+        for (const NameSet::Stem& stem : set.stems)
+            forEachFolding(stem.folded.constData(), std::size_t(stem.folded.size()), Kind::File,
+                           [&kept](std::size_t at) {
+                               kept.push_back(at);
+                               return true;
+                           });
+        std::sort(kept.begin(), kept.end());
+        kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+    } else {
+        forEachInSet(set, [&kept](std::size_t at, std::size_t) {
+            if (kept.empty() || kept.back() != at)
+                kept.push_back(at);
         });
     }
-    std::sort(kept.begin(), kept.end());
-    kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
     Block smaller;
     std::size_t bytes = 0;
     for (const std::size_t at : kept)
@@ -823,13 +979,26 @@ FolderListingCache::Held FolderListingCache::readListing(const QString& folder, 
     const QString real = FindFolderNoCase(folder, &held.stamps);
     const QString read = real.isEmpty() ? folder : real;
     held.stamps.push_back(StampFolder(read)); // taken first: a change while reading changes it
-    held.listing = std::make_shared<FolderListing>(read, suffix);
+    // Indexed at the first look-up (get), so a listing read whole (unindexed) never needs one.
+    held.listing = std::make_shared<FolderListing>(read, suffix, FolderListing::Index::Later);
     for (const FolderStamp& stamp : held.stamps)
         held.racy = held.racy || (stamp.exists && stamp.modifiedNs > startNs - kRacyNs);
     return held;
 }
 
 const FolderListing& FolderListingCache::get(const QString& folder)
+{
+    FolderListing& listing = held(folder);
+    listing.index();
+    return listing;
+}
+
+const FolderListing& FolderListingCache::unindexed(const QString& folder)
+{
+    return held(folder);
+}
+
+FolderListing& FolderListingCache::held(const QString& folder)
 {
     auto it = m_listings.find(folder);
     if (it == m_listings.end()) {
@@ -1042,6 +1211,43 @@ FilesInFolder::FilesInFolder(const QString& folder, FolderListingCache& cache)
     m_parent = prefix.size() == 1 ? QStringLiteral("/") : prefix.left(prefix.size() - 1);
 }
 
+std::vector<char> FilesInFolder::containsEach(const QStringList& names)
+{
+    Query query = ask(names);
+    query.answer();
+    return std::move(query.found);
+}
+
+FilesInFolder::Query FilesInFolder::ask(const QStringList& names)
+{
+    Query query;
+    query.found.assign(std::size_t(names.size()), 0);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
+        if (name.contains(QLatin1Char('/'))) {
+            query.found[std::size_t(i)] = contains(name);
+            continue;
+        }
+        if (!fits(name))
+            continue;
+        query.plain << name;
+        query.where.push_back(std::size_t(i));
+    }
+    // The listing as read, whole: a pass over its entries costs less than building its index.
+    if (!query.plain.isEmpty())
+        query.listing = m_listing ? m_listing : &m_cache->unindexed(m_parent);
+    return query;
+}
+
+void FilesInFolder::Query::answer()
+{
+    if (!listing)
+        return;
+    const std::vector<char> there = listing->findFiles(plain);
+    for (std::size_t k = 0; k < where.size(); ++k)
+        found[where[k]] = there[k];
+}
+
 bool FilesInFolder::contains(const QString& name)
 {
     if (name.contains(QLatin1Char('/'))) {
@@ -1058,6 +1264,23 @@ bool FilesInFolder::contains(const QString& name)
 bool FilesInFolder::containsPlain(const QString& name, const FolderListing& listing) const
 {
     return fits(name) && listing.hasFile(name);
+}
+
+std::vector<char> FilesInFolder::containsEachPlain(const QStringList& names, const FolderListing& listing) const
+{
+    std::vector<char> found(std::size_t(names.size()), 0);
+    QStringList plain;
+    std::vector<std::size_t> where;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names[i].contains(QLatin1Char('/')) || !fits(names[i]))
+            continue;
+        plain << names[i];
+        where.push_back(std::size_t(i));
+    }
+    const std::vector<char> there = listing.findFiles(plain);
+    for (std::size_t k = 0; k < where.size(); ++k)
+        found[where[k]] = there[k];
+    return found;
 }
 
 bool FilesInFolder::fits(const QString& name) const

@@ -48,7 +48,10 @@ class FolderListing {
   public:
     // With a suffix (".zip"), only the files whose names end with it in any letter case are kept:
     // all that a look-up of such files needs, in a fraction of the memory of a whole listing.
-    explicit FolderListing(const QString& folder, const QString& suffix = {});
+    // Index::Later leaves the look-up index out until index() (until then a look-up reads every
+    // entry): a listing that only findFiles reads, as a scan's, never needs it.
+    enum class Index { Now, Later };
+    explicit FolderListing(const QString& folder, const QString& suffix = {}, Index when = Index::Now);
     ~FolderListing();
     FolderListing(const FolderListing&) = delete;
     FolderListing& operator=(const FolderListing&) = delete;
@@ -60,6 +63,11 @@ class FolderListing {
     QString findFile(const QString& name) const;
     // Whether findFile(name) finds a file, without building its path.
     bool hasFile(const QString& name) const;
+    // hasFile for each of names at once: without an index, in one pass over the entries.
+    std::vector<char> findFiles(const QStringList& names) const;
+    // Builds the look-up index when it is not there yet.
+    void index();
+    bool indexed() const { return m_indexed; }
     // Full real path of a sub-folder called name, or empty; a listing kept to one suffix has none.
     QString findFolder(const QString& name) const;
     // Real names of the entries that are no folders whose suffix is suffix (letter case ignored),
@@ -99,8 +107,15 @@ class FolderListing {
 
     enum class Kind : quint8 { File, Folder, Other };
 
+    // The lower-case stems of a set of file names, for one pass over the entries (NameSet).
+    struct NameSet;
+    NameSet nameSet(const QStringList& names) const;
+    // Calls visit(offset, i) for each file entry whose lower-case stem is that of set's i-th stem.
+    template <typename Visit> void forEachInSet(const NameSet& set, Visit&& visit) const;
+
     bool read();
     bool add(const char* name, std::size_t length, Kind kind);
+    bool endRecords();
     bool buildIndex();
     // Offset of the entry a look-up of name chooses, or all bits set.
     std::size_t locate(const QString& name, Kind wanted) const;
@@ -126,6 +141,7 @@ class FolderListing {
     quint32 m_tagMask = 0;
     std::size_t m_count = 0;
     std::size_t m_used = 0;
+    bool m_indexed = false;
 };
 
 // Listings kept, so that each folder is read once whatever the number of tests. A cache for one
@@ -159,6 +175,9 @@ class FolderListingCache {
     // From now on every listing, held or read later, keeps only what look-ups of these file names
     // need (FolderListing::keepOnly): for a cache that serves a known set of names.
     void keepOnly(const QStringList& names);
+    // The listing of folder without its look-up index, for a caller that reads it whole
+    // (FolderListing::findFiles); get() adds the index.
+    const FolderListing& unindexed(const QString& folder);
     // For each listing held, the stamps it was read with (each taken before its read): the folder
     // read last, before it any folder listed to find it in other letter case.
     std::vector<std::vector<FolderStamp>> readStamps() const;
@@ -170,6 +189,7 @@ class FolderListingCache {
         bool racy = false;
     };
     static Held readListing(const QString& folder, const QString& suffix);
+    FolderListing& held(const QString& folder);
 
     QString m_suffix;
     QHash<QString, Held> m_listings;
@@ -187,6 +207,22 @@ class FilesInFolder {
     // contains(name) for a name without separators, answered from parent()'s listing as given; asks
     // no cache, so any thread may call it.
     bool containsPlain(const QString& name, const FolderListing& listing) const;
+    // containsPlain for each of names at once (false for a name with a separator), in one pass
+    // over the listing's entries when it has no index.
+    std::vector<char> containsEachPlain(const QStringList& names, const FolderListing& listing) const;
+    // contains for each of names, the plain ones in one pass over the folder's listing.
+    std::vector<char> containsEach(const QStringList& names);
+    // The same in two steps: ask() looks up what needs the cache (call it on the cache's thread),
+    // Query::answer() reads only the listing, so the answers of several folders can be worked out
+    // side by side.
+    struct Query {
+        std::vector<char> found;
+        QStringList plain;
+        std::vector<std::size_t> where; // where each plain name stands among the names asked
+        const FolderListing* listing = nullptr;
+        void answer();
+    };
+    Query ask(const QStringList& names);
 
   private:
     bool fits(const QString& name) const;
