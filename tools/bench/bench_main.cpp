@@ -226,6 +226,27 @@ int ProfileReads(const QString& path, int times)
     return 0;
 }
 
+// The configuration text built from a table read from path, times over, for counting its
+// instructions: valgrind --tool=callgrind --toggle-collect='*LauncherBuild*'.
+[[gnu::noinline]] qsizetype LauncherBuild(const AppState& state)
+{
+    return BuildConfigBytes(state).size();
+}
+
+int ProfileWrites(const QString& path, int times)
+{
+    AppState state;
+    state.Settings.Reset();
+    LoadBuiltInDefaults(state);
+    LauncherRead(path, state);
+    qsizetype sink = 0;
+    for (int i = 0; i < times; ++i)
+        sink += LauncherBuild(state);
+    std::printf("%d texts built from %s (%lld bytes)\n", times, path.toLocal8Bit().constData(),
+                static_cast<long long>(sink));
+    return 0;
+}
+
 // The rescan of figure 2 and its floor by themselves, for counting their instructions: one way per
 // process, so that the reading threads of the other do not count. With
 // valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*LauncherRescan*' (or
@@ -508,6 +529,8 @@ int main(int argc, char* argv[])
             options.display = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--profile-read" && i + 1 < argc)
             return ProfileReads(QString::fromLocal8Bit(argv[++i]), 20);
+        else if (arg == "--profile-write" && i + 1 < argc)
+            return ProfileWrites(QString::fromLocal8Bit(argv[++i]), 20);
         else if (arg == "--profile-rescan" && i + 3 < argc) {
             options.profileRescan = QString::fromLocal8Bit(argv[++i]);
             options.profileLauncher = QByteArray(argv[++i]) == "launcher";
@@ -520,11 +543,10 @@ int main(int argc, char* argv[])
         } else if (arg == "--keep")
             options.keep = true;
         else {
-            std::fprintf(
-                stderr,
-                "usage: qvx-bench [--runs N] [--files N] [--figure 1-4] [--display :N] "
-                "[--keep] | --profile-read FILE | --profile-rescan PROGRAM_FOLDER launcher|floor TIMES | "
-                "--profile-select PROGRAM_FOLDER SNAPSHOT_FOLDER launcher|floor TIMES\n");
+            std::fprintf(stderr, "usage: qvx-bench [--runs N] [--files N] [--figure 1-4] [--display :N] "
+                                 "[--keep] | --profile-read FILE | --profile-write FILE | --profile-rescan "
+                                 "PROGRAM_FOLDER launcher|floor TIMES | "
+                                 "--profile-select PROGRAM_FOLDER SNAPSHOT_FOLDER launcher|floor TIMES\n");
             return 2;
         }
     }
