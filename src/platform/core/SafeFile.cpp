@@ -136,19 +136,146 @@ bool WriteAll(int fd, const QByteArray& bytes)
     return true;
 }
 
+// A hidden name beside target for the new file, random so that two writers never meet.
+QByteArray TemporaryName(const QFileInfo& target)
+{
+    return QFile::encodeName(target.path() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.') +
+                             QString::number(QRandomGenerator::global()->generate(), 36) +
+                             QStringLiteral(".tmp"));
+}
+
 // A new file beside target, created exclusively and never through a link.
 int CreateTemporary(const QByteArray& target, mode_t mode, QByteArray& name)
 {
     const QFileInfo info(QFile::decodeName(target));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
-                                 QString::number(QRandomGenerator::global()->generate(), 36) +
-                                 QStringLiteral(".tmp"));
+        name = TemporaryName(info);
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
+}
+
+// The owner of the replaced file, where the user may give it and the new file did not get it
+// already, and its permissions.
+bool TakeOwnerAndMode(int fd, const struct stat& old)
+{
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        return false;
+    if ((info.st_uid != old.st_uid || info.st_gid != old.st_gid) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
+        return false;
+    return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// Everything the new file gets before it takes the old one's place, each step checked; info is
+// the file as written.
+bool FillNewFile(int fd, const QByteArray& bytes, const struct stat* old, struct stat& info)
+{
+    if (old && !TakeOwnerAndMode(fd, *old))
+        return false;
+    // On disk before it takes the old file's place, so a power loss leaves the old file or the new
+    // one, each whole; fsync rather than fdatasync makes the owner and permissions durable too.
+    return WriteAll(fd, bytes) && ::fsync(fd) == 0 && ::fstat(fd, &info) == 0;
+}
+
+// The new file under a temporary name beside target from the start, renamed over target once
+// complete; the name is removed again on any failure.
+bool ReplaceThroughNamedFile(const QByteArray& target, const QByteArray& bytes, const struct stat* old,
+                             struct stat& info)
+{
+    QByteArray temporary;
+    Fd fd(CreateTemporary(target, old ? 0600 : 0666, temporary));
+    if (fd.get() < 0)
+        return false;
+    bool ok = FillNewFile(fd.get(), bytes, old, info);
+    ok = fd.close() && ok;
+    ok = ok && ::rename(temporary.constData(), target.constData()) == 0;
+    if (!ok)
+        ::unlink(temporary.constData());
+    return ok;
+}
+
+enum class Unnamed {
+    Replaced,
+    Failed,
+    Unsupported, // the file system or the system cannot do it: the named way must
+};
+
+#ifdef O_TMPFILE
+// Links the complete file at a random name beside target. linkat never follows a link at the new
+// name; a name that exists is tried again with another. Answers 0 or the error.
+int LinkBeside(int fd, const QByteArray& target, QByteArray& name)
+{
+    const QFileInfo info(QFile::decodeName(target));
+    const QByteArray open = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = TemporaryName(info);
+        if (::linkat(AT_FDCWD, open.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return 0;
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
+}
+
+// The new file made without a name in target's folder: until it is complete nothing can be left
+// behind and no link can be in its way. Then it is linked beside target and renamed over it.
+Unnamed ReplaceThroughUnnamedFile(const QByteArray& target, const QByteArray& bytes, const struct stat* old,
+                                  struct stat& info)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).path());
+    Fd fd(::open(folder.constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, old ? 0600 : 0666));
+    if (fd.get() < 0) // an old kernel takes O_TMPFILE for a folder to open (EISDIR)
+        return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? Unnamed::Unsupported
+                                                                         : Unnamed::Failed;
+    if (!FillNewFile(fd.get(), bytes, old, info))
+        return Unnamed::Failed; // the file goes with its descriptor
+    QByteArray linked;
+    const int error = LinkBeside(fd.get(), target, linked);
+    // No /proc to link from (ENOENT), or no hard links allowed there (EPERM).
+    if (error == ENOENT || error == EPERM)
+        return Unnamed::Unsupported;
+    if (error != 0)
+        return Unnamed::Failed;
+    if (!fd.close() || ::rename(linked.constData(), target.constData()) != 0) {
+        ::unlink(linked.constData());
+        return Unnamed::Failed;
+    }
+    return Unnamed::Replaced;
+}
+#else
+Unnamed ReplaceThroughUnnamedFile(const QByteArray&, const QByteArray&, const struct stat*, struct stat&)
+{
+    return Unnamed::Unsupported;
+}
+#endif
+
+// path checked as ReplaceFile says, then replaced the unnamed way where it can be, else the
+// named way.
+FileWrite Replace(const QString& path, const QByteArray& bytes, LinkRule rule, FileStamp* written,
+                  bool unnamedFirst)
+{
+    const QByteArray name = QFile::encodeName(path);
+    bool exists = false;
+    struct stat old;
+    const QByteArray target = WriteTarget(name, rule, exists, old);
+    if (target.isEmpty() || !FolderMayBeWritten(target))
+        return FileWrite::Refused;
+
+    const struct stat* replaced = exists ? &old : nullptr;
+    struct stat info;
+    const Unnamed unnamed =
+        unnamedFirst ? ReplaceThroughUnnamedFile(target, bytes, replaced, info) : Unnamed::Unsupported;
+    if (unnamed == Unnamed::Failed)
+        return FileWrite::Failed;
+    if (unnamed == Unnamed::Unsupported && !ReplaceThroughNamedFile(target, bytes, replaced, info))
+        return FileWrite::Failed;
+    if (written)
+        *written = FileStamp{true, qint64(bytes.size()), ModifiedNs(info), HashOf(bytes)};
+    return FileWrite::Written;
 }
 
 } // namespace
@@ -198,39 +325,13 @@ FileRead ReadRegularFile(const QString& path, QByteArray& bytes, FileStamp* stam
 
 FileWrite ReplaceFile(const QString& path, const QByteArray& bytes, LinkRule rule, FileStamp* written)
 {
-    const QByteArray name = QFile::encodeName(path);
-    bool exists = false;
-    struct stat old;
-    const QByteArray target = WriteTarget(name, rule, exists, old);
-    if (target.isEmpty() || !FolderMayBeWritten(target))
-        return FileWrite::Refused;
+    return Replace(path, bytes, rule, written, true);
+}
 
-    QByteArray temporary;
-    Fd fd(CreateTemporary(target, exists ? 0600 : 0666, temporary));
-    if (fd.get() < 0)
-        return FileWrite::Failed;
-    bool ok = true;
-    if (exists) {
-        // The owner is kept where the user may give it; the permissions always.
-        if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0 && errno != EPERM)
-            ok = false;
-        ok = ok && ::fchmod(fd.get(), old.st_mode & 07777) == 0;
-    }
-    ok = ok && WriteAll(fd.get(), bytes);
-    // On disk before it takes the old file's place, so a power loss leaves the old file or the new
-    // one, each whole.
-    ok = ok && ::fsync(fd.get()) == 0;
-    struct stat info;
-    ok = ok && ::fstat(fd.get(), &info) == 0;
-    ok = fd.close() && ok;
-    ok = ok && ::rename(temporary.constData(), target.constData()) == 0;
-    if (!ok) {
-        ::unlink(temporary.constData());
-        return FileWrite::Failed;
-    }
-    if (written)
-        *written = FileStamp{true, qint64(bytes.size()), ModifiedNs(info), HashOf(bytes)};
-    return FileWrite::Written;
+FileWrite ReplaceFileThroughNamedFile(const QString& path, const QByteArray& bytes, LinkRule rule,
+                                      FileStamp* written)
+{
+    return Replace(path, bytes, rule, written, false);
 }
 
 #else
@@ -272,6 +373,12 @@ FileWrite ReplaceFile(const QString& path, const QByteArray& bytes, LinkRule, Fi
         *written = FileStamp{true, bytes.size(), QFileInfo(path).lastModified().toMSecsSinceEpoch() * 1000000,
                              HashOf(bytes)};
     return FileWrite::Written;
+}
+
+FileWrite ReplaceFileThroughNamedFile(const QString& path, const QByteArray& bytes, LinkRule rule,
+                                      FileStamp* written)
+{
+    return ReplaceFile(path, bytes, rule, written);
 }
 
 #endif

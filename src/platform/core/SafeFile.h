@@ -46,7 +46,14 @@ enum class LinkRule {
 // and the close are checked, the file takes the owner and permissions of the file it replaces,
 // and only then is it renamed over path. On any failure the previous file stays as it was and no
 // temporary file is left. The folder holding path, when a link, must be one the user made.
+// The new file is made without a name (O_TMPFILE) and linked beside path only once complete;
+// where the file system or the system cannot do that, ReplaceFileThroughNamedFile's way is taken.
 FileWrite ReplaceFile(const QString& path, const QByteArray& bytes, LinkRule rule,
                       FileStamp* written = nullptr);
+
+// ReplaceFile with the new file under a hidden temporary name beside path from the start, as on a
+// file system without unnamed files; the same checks and outcomes.
+FileWrite ReplaceFileThroughNamedFile(const QString& path, const QByteArray& bytes, LinkRule rule,
+                                      FileStamp* written = nullptr);
 
 } // namespace qvx
