@@ -40,6 +40,44 @@ QString LauncherTail(const QString& text)
     return at < 0 ? QStringLiteral("<no launcher block>") : text.mid(at + kLauncherBlock.size());
 }
 
+// Whether value can be stored, one character at a time and rule by rule, as the reader takes a
+// value back: for checking the writer's own faster way.
+bool StorableCharacterByCharacter(const QString& value)
+{
+    if (value.isEmpty())
+        return true;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c == u'\r' || c == u'\n' || c.isLowSurrogate())
+            return false;
+        if (c.isHighSurrogate()) {
+            if (i + 1 == value.size() || !value[i + 1].isLowSurrogate())
+                return false;
+            ++i;
+        }
+    }
+    if (value.front().isSpace() || value.back().isSpace())
+        return false;
+    if (value.front() == u'"') {
+        // Quoted: it ends at the first closing quote followed by nothing or by blanks and a ";".
+        for (qsizetype close = 1; close < value.size(); ++close) {
+            if (value[close] != u'"')
+                continue;
+            qsizetype after = close + 1;
+            while (after < value.size() && value[after].isSpace())
+                ++after;
+            if (after == value.size() || value[after] == u';')
+                return close + 1 == value.size();
+        }
+    }
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c == u';' || c == u'=' || (c == u'[' && i + 1 < value.size() && value[i + 1] == u' '))
+            return false;
+    }
+    return !value.contains(QStringLiteral("Quorvantix UI\u00AE"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 class ConfigWriterTest : public QObject {
@@ -374,6 +412,46 @@ class ConfigWriterTest : public QObject {
         QTest::newRow("bare marker, other case") << QStringLiteral("/s/QUORVANTIX ui\u00AE/x") << false;
         QTest::newRow("registered sign alone") << QStringLiteral("/s/x\u00AE.glsl") << true;
     }
+    // Each character the check looks for, and characters beyond ASCII, at every place of values of
+    // one to nine characters (so at each place of the four-at-a-time check and of its remainder),
+    // alone and quoted: the check answers as the rules taken one character at a time.
+    void storableValuesAsCharacterByCharacter()
+    {
+        const QList<QString> inserts = {QStringLiteral("\r"),         QStringLiteral("\n"),
+                                        QStringLiteral(";"),          QStringLiteral("="),
+                                        QStringLiteral("["),          QStringLiteral("[ "),
+                                        QStringLiteral(" "),          QStringLiteral("\t"),
+                                        QStringLiteral("\""),         QStringLiteral("\" ;"),
+                                        QString(QChar(0x7F)),         QString(QChar(0x80)),
+                                        QString(QChar(0xE9)),         QString(QChar(0xAE)),
+                                        QString(QChar(0xA0)),
+                                        QString(QChar(0x013B)), // a ";" in its low byte
+                                        QString(QChar(0x3B00)), // and in its high byte
+                                        QString(QChar(0xD800)),       QString(QChar(0xDC00)),
+                                        QStringLiteral("\U0001F600"), QStringLiteral("Quorvantix ui\u00AE")};
+        int checked = 0;
+        for (int length = 1; length <= 9; ++length) {
+            const QString plain = QStringLiteral("abcdefghi").left(length);
+            for (int at = 0; at < length; ++at) {
+                for (const QString& insert : inserts) {
+                    QString replaced = plain;
+                    replaced.replace(at, 1, insert);
+                    QString inserted = plain;
+                    inserted.insert(at, insert);
+                    for (const QString& value :
+                         {plain, replaced, inserted, QLatin1Char('"') + replaced + QLatin1Char('"'),
+                          QLatin1Char('"') + inserted}) {
+                        const bool expected = StorableCharacterByCharacter(value);
+                        QVERIFY2(ValueCanBeStored(value) == expected,
+                                 qPrintable(QStringLiteral("%1 (%2)").arg(value).arg(expected)));
+                        ++checked;
+                    }
+                }
+            }
+        }
+        QCOMPARE(checked, 45 * 21 * 5);
+    }
+
     void specialValuesReadBackOrAreLeftOut()
     {
         QFETCH(QString, value);

@@ -46,6 +46,10 @@ class TextLinesTest : public QObject {
         // A character beyond ASCII at each place of the four-at-a-time copy.
         for (int at = 0; at < 6; ++at)
             QTest::addRow("non-ASCII at %d", at) << QStringLiteral("abcdef").replace(at, 1, u'\u00E9');
+        // Every length around the four-at-a-time copy, and a unit above ASCII whose low byte is.
+        for (int length = 1; length <= 9; ++length)
+            QTest::addRow("ASCII of %d", length) << QStringLiteral("abcdefghi").left(length);
+        QTest::newRow("high byte only") << QStringLiteral("ab") + QChar(0x0161) + QStringLiteral("cd");
         QTest::newRow("three-byte") << QStringLiteral("x\u20ACy");
         QTest::newRow("four-byte") << QString::fromUcs4(U"a\U0001F3AEb");
     }
@@ -59,7 +63,11 @@ class TextLinesTest : public QObject {
         out.crLf();
         out.addSetting(text, QStringLiteral("v"));
         out.addNumber(-42);
-        QCOMPARE(out.take(), "[" + text.toUtf8() + "\r\n" + text.toUtf8() + " = v\r\n-42");
+        out.addLine("Name = ", text);
+        out.addLine(QByteArrayView(), text);
+        QCOMPARE(out.size(), 23 + 4 * text.toUtf8().size());
+        QCOMPARE(out.take(), "[" + text.toUtf8() + "\r\n" + text.toUtf8() +
+                                 " = v\r\n-42Name = " + text.toUtf8() + "\r\n" + text.toUtf8() + "\r\n");
     }
 };
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <bit>
 #include <cstring>
 
 namespace qvx {
@@ -39,8 +41,19 @@ class Utf8Builder {
         std::memcpy(out, "\r\n", 2);
         m_size = out + 2 - m_data;
     }
+    // One line of bytes made beforehand (a setting's "name = ") and a text, and CR LF.
+    void addLine(QByteArrayView start, QStringView text)
+    {
+        room(start.size() + 3 * text.size() + 2);
+        std::memcpy(m_data + m_size, start.data(), std::size_t(start.size()));
+        char* out = put(m_data + m_size + start.size(), text);
+        std::memcpy(out, "\r\n", 2);
+        m_size = out + 2 - m_data;
+    }
     void addNumber(int n) { add(QLatin1StringView(QByteArray::number(n))); }
     void crLf() { add(QLatin1StringView("\r\n")); }
+
+    qsizetype size() const { return m_size; }
 
     QByteArray take()
     {
@@ -54,17 +67,19 @@ class Utf8Builder {
         const char16_t* in = text.utf16();
         const qsizetype n = text.size();
         qsizetype i = 0;
-        // Four characters at a time while all four are ASCII.
-        for (; i + 4 <= n; i += 4) {
-            quint64 four;
-            std::memcpy(&four, in + i, sizeof four);
-            if (four & 0xFF80FF80FF80FF80ull)
-                break;
-            out[0] = char(four);
-            out[1] = char(four >> 16);
-            out[2] = char(four >> 32);
-            out[3] = char(four >> 48);
-            out += 4;
+        // Four characters at a time while all four are ASCII: their low bytes, side by side, are
+        // the UTF-8 (the first character in the lowest bits).
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; i + 4 <= n; i += 4) {
+                quint64 four;
+                std::memcpy(&four, in + i, sizeof four);
+                if (four & 0xFF80FF80FF80FF80ull)
+                    break;
+                four = (four | (four >> 8)) & 0x0000FFFF0000FFFFull;
+                const quint32 bytes = quint32(four | (four >> 16));
+                std::memcpy(out, &bytes, sizeof bytes);
+                out += 4;
+            }
         }
         for (; i < n; ++i) {
             if (in[i] >= 0x80) {

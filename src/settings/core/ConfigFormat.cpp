@@ -23,6 +23,61 @@ bool HoldsLineBreak(QStringView text)
     return text.contains(u'\r') || text.contains(u'\n');
 }
 
+// The ASCII characters after which the rules of ValueCanBeStored must look closer.
+constexpr std::array<bool, 0x80> kValueMarks = [] {
+    std::array<bool, 0x80> marks{};
+    for (const char16_t c : {u'\r', u'\n', u';', u'=', u'['})
+        marks[c] = true;
+    return marks;
+}();
+
+// Four UTF-16 units, all ASCII and none of them one of kValueMarks.
+bool PlainFour(quint64 four)
+{
+    constexpr quint64 kUnits = 0x0001000100010001ull;
+    if (four & (0xFF80 * kUnits))
+        return false;
+    // With every unit below 0x80, unit ^ c is 0 exactly where the unit is c, and adding 0x7F sets
+    // bit 7 of each unit that is not 0 (no carry leaves a unit).
+    const auto notC = [four](char16_t c) { return (four ^ (c * kUnits)) + 0x7F * kUnits; };
+    const quint64 all = notC(u'\r') & notC(u'\n') & notC(u';') & notC(u'=') & notC(u'[');
+    return (all & (0x80 * kUnits)) == 0x80 * kUnits;
+}
+
+bool IsAsciiSpace(char16_t c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+// Plain ASCII without any of kValueMarks, not quoted and without blanks at its edges: nearly
+// every value, which ValueCanBeStored then answers at once, four characters at a time.
+bool IsPlainValue(const char16_t* text, qsizetype size)
+{
+    if (text[0] == u'"' || IsAsciiSpace(text[0]) || IsAsciiSpace(text[size - 1]))
+        return false;
+    qsizetype i = 0;
+    for (; i + 4 <= size; i += 4) {
+        quint64 four;
+        std::memcpy(&four, text + i, sizeof four);
+        if (!PlainFour(four))
+            return false;
+    }
+    for (; i < size; ++i)
+        if (text[i] >= 0x80 || kValueMarks[text[i]])
+            return false;
+    return true;
+}
+
+// A game name of ASCII alone, none of it a line break, "*", "," or ";" (which every list key
+// holds): nearly every name, which PlayLogNameCanBeStored then answers in one pass.
+bool IsPlainPlayLogName(const QString& game)
+{
+    for (const QChar c : game)
+        if (c.unicode() >= 0x80 || c == u'\r' || c == u'\n' || c == u'*' || c == u',' || c == u';')
+            return false;
+    return !game.isEmpty();
+}
+
 // The reader looks for these keys anywhere in a line, in this order: a folder or game name that
 // holds a key looked for before its own would make its line read as that key.
 const char* const kListKeys[3] = {";ROMpaths=", ";SNAPpaths=", ";ICONpaths="};
@@ -153,11 +208,6 @@ struct LineFacts {
     bool markerChar = false;
     bool quote = false; // a double quote before any ";"
 };
-
-bool IsAsciiSpace(char16_t c)
-{
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
 
 // QStringView::trimmed, without its Unicode tables for the plain ASCII edges of nearly every line.
 QStringView Trimmed(QStringView text)
@@ -389,6 +439,76 @@ qsizetype PlayLogInsertLine(const std::vector<FileLine>& lines)
     return end;
 }
 
+// ValueCanBeStored for a value that is not plain; out of line, so that the plain values' way
+// stays short.
+[[gnu::noinline]] bool StorableByTheRules(const QString& value)
+{
+    // One pass gathers what the rules below ask of the characters: the writer asks this of every
+    // value it writes.
+    bool lineBreak = false, unpaired = false, separator = false, headerOpen = false, markerSign = false;
+    const char16_t* const text = reinterpret_cast<const char16_t*>(value.constData());
+    const qsizetype size = value.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i];
+        if (c < 0x80) {
+            lineBreak |= c == u'\r' || c == u'\n';
+            separator |= c == u';' || c == u'=';
+            headerOpen |= c == u'[' && i + 1 < size && text[i + 1] == u' ';
+        } else if (QChar::isHighSurrogate(c)) {
+            if (i + 1 < size && QChar::isLowSurrogate(text[i + 1]))
+                ++i;
+            else
+                unpaired = true;
+        } else {
+            unpaired |= QChar::isLowSurrogate(c);
+            markerSign |= c == u'\u00AE';
+        }
+    }
+    // Text that UTF-8 cannot carry (a lone surrogate) would read back changed.
+    if (unpaired || lineBreak)
+        return false;
+    if (value.front().isSpace() || value.back().isSpace())
+        return false; // the reader trims the value
+    if (value.front() == u'"') {
+        const qsizetype length = QuotedValueLength(value);
+        if (length >= 0)
+            return length == value.size();
+    }
+    // The marker ends in the registered sign, which has no other letter case.
+    return !separator && !headerOpen && !(markerSign && value.contains(kMarker, Qt::CaseInsensitive));
+}
+
+// Every entry's "name = " in UTF-8, made once for the many setting lines that begin with one.
+class LineStarts {
+  public:
+    explicit LineStarts(const SettingsTable& table)
+    {
+        Utf8Builder out(32 * kEntryCount);
+        for (int i = 0; i < kEntryCount; ++i) {
+            m_at[i] = out.size();
+            out.add(table.Name(i));
+            out.add(QLatin1StringView(" = "));
+        }
+        m_at[kEntryCount] = out.size();
+        m_bytes = out.take();
+    }
+    QByteArrayView operator[](int i) const
+    {
+        return QByteArrayView(m_bytes.constData() + m_at[i], m_at[i + 1] - m_at[i]);
+    }
+
+  private:
+    QByteArray m_bytes;
+    std::array<qsizetype, kEntryCount + 1> m_at{};
+};
+
+// A value read as its default shares the default's text (StoreValue): the same characters in the
+// same place are equal without a comparison.
+bool SameText(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
 } // namespace
 
 QByteArray BuildConfigBytes(const AppState& state)
@@ -396,6 +516,7 @@ QByteArray BuildConfigBytes(const AppState& state)
     const SettingsTable& table = state.Settings;
     const SettingsSection& defaults = table[0];
     const SettingsSection& global = table[1];
+    const LineStarts starts(table);
     Utf8Builder out(8192 + 512 * table.count());
 
     out.add(QLatin1StringView(";****\r\n;*** Configuration file generated by Quorvantix UI"));
@@ -413,8 +534,8 @@ QByteArray BuildConfigBytes(const AppState& state)
     out.crLf();
     for (int i = 0; i < kGeneralCount; ++i) {
         const QString& value = global.Entries[i].Value;
-        if (!value.isEmpty() && value != defaults.Entries[i].Value && ValueCanBeStored(value))
-            out.addSetting(table.Name(i), value);
+        if (!value.isEmpty() && !SameText(value, defaults.Entries[i].Value) && ValueCanBeStored(value))
+            out.addLine(starts[i], value);
     }
 
     out.add(QLatin1StringView("\r\n\r\n"));
@@ -422,16 +543,15 @@ QByteArray BuildConfigBytes(const AppState& state)
     out.crLf();
     for (int i = kFirstInput; i < kEntryCount; ++i) {
         const QString& value = global.Entries[i].Value;
+        const QString& builtIn = defaults.Entries[i].Value;
         // A value the file cannot carry is left out, as if it were not set.
-        const QString& candidate =
-            (!value.isEmpty() && value != defaults.Entries[i].Value && ValueCanBeStored(value))
-                ? value
-                : defaults.Entries[i].Value;
+        const bool own = !value.isEmpty() && !SameText(value, builtIn) && ValueCanBeStored(value);
+        const bool noneBuiltIn = SameText(builtIn, kNone);
         // An input the user cleared is written as "NONE": left out, the emulator and the next
         // start would fall back to the default assignment and the clearing would be lost.
-        const bool clearedByUser = candidate == value && defaults.Entries[i].Value != kNone;
-        if (candidate != kNone || clearedByUser)
-            out.addSetting(table.Name(i), candidate);
+        const bool clearedByUser = !noneBuiltIn && (own || SameText(builtIn, value));
+        if (!(own ? SameText(value, kNone) : noneBuiltIn) || clearedByUser)
+            out.addLine(starts[i], own ? value : builtIn);
     }
 
     for (int s = 2; s < table.count(); ++s) {
@@ -441,12 +561,15 @@ QByteArray BuildConfigBytes(const AppState& state)
         // A game named Global gets a blank after its bracket, so it is not read back as the global header.
         out.add(game.Name == QLatin1String("Global") ? QLatin1StringView(" ] \r\n\r\n")
                                                      : QLatin1StringView(" ]\r\n\r\n"));
-        for (int i = 0; i < kCrosshairs; ++i)
-            if (!game.Entries[i].Value.isEmpty() && ValueCanBeStored(game.Entries[i].Value))
-                out.addSetting(table.Name(i), game.Entries[i].Value);
+        for (int i = 0; i < kCrosshairs; ++i) {
+            const QString& value = game.Entries[i].Value;
+            if (!value.isEmpty() && ValueCanBeStored(value))
+                out.addLine(starts[i], value);
+        }
         // A game's own Vsync follows its other settings, so that it is not lost.
-        if (!game.Entries[kVsync].Value.isEmpty() && ValueCanBeStored(game.Entries[kVsync].Value))
-            out.addSetting(table.Name(kVsync), game.Entries[kVsync].Value);
+        const QString& vsync = game.Entries[kVsync].Value;
+        if (!vsync.isEmpty() && ValueCanBeStored(vsync))
+            out.addLine(starts[kVsync], vsync);
     }
 
     out.add(QLatin1StringView("\r\n\r\n"));
@@ -529,41 +652,9 @@ QByteArray WithPlayLogLine(const QByteArray& bytes, const QByteArray& line)
 
 bool ValueCanBeStored(const QString& value)
 {
-    if (value.isEmpty())
-        return true;
-    // One pass gathers what the rules below ask of the characters: the writer asks this of every
-    // value it writes.
-    bool lineBreak = false, unpaired = false, separator = false, headerOpen = false, markerSign = false;
-    const char16_t* const text = reinterpret_cast<const char16_t*>(value.constData());
-    const qsizetype size = value.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = text[i];
-        if (c < 0x80) {
-            lineBreak |= c == u'\r' || c == u'\n';
-            separator |= c == u';' || c == u'=';
-            headerOpen |= c == u'[' && i + 1 < size && text[i + 1] == u' ';
-        } else if (QChar::isHighSurrogate(c)) {
-            if (i + 1 < size && QChar::isLowSurrogate(text[i + 1]))
-                ++i;
-            else
-                unpaired = true;
-        } else {
-            unpaired |= QChar::isLowSurrogate(c);
-            markerSign |= c == u'\u00AE';
-        }
-    }
-    // Text that UTF-8 cannot carry (a lone surrogate) would read back changed.
-    if (unpaired || lineBreak)
-        return false;
-    if (value.front().isSpace() || value.back().isSpace())
-        return false; // the reader trims the value
-    if (value.front() == u'"') {
-        const qsizetype length = QuotedValueLength(value);
-        if (length >= 0)
-            return length == value.size();
-    }
-    // The marker ends in the registered sign, which has no other letter case.
-    return !separator && !headerOpen && !(markerSign && value.contains(kMarker, Qt::CaseInsensitive));
+    return value.isEmpty() ||
+           IsPlainValue(reinterpret_cast<const char16_t*>(value.constData()), value.size()) ||
+           StorableByTheRules(value);
 }
 
 bool FolderCanBeCarried(const QString& folder, int list)
@@ -574,6 +665,8 @@ bool FolderCanBeCarried(const QString& folder, int list)
 
 bool PlayLogNameCanBeStored(const QString& game)
 {
+    if (IsPlainPlayLogName(game))
+        return true;
     return !game.isEmpty() && QStringView(game).isValidUtf16() && !HoldsLineBreak(game) &&
            !game.contains(u'*') && !game.contains(u',') && !HoldsListKeyBefore(game, 3);
 }
