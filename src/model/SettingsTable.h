@@ -41,6 +41,10 @@ class SectionEntries {
         return part.empty() ? kUnset : part[i < kGeneralCount ? i : i - kGeneralCount];
     }
 
+    // The general settings side by side, or nullptr while their part is not made (all empty):
+    // for walking them without a check of each.
+    const SettingEntry* General() const { return m_general.empty() ? nullptr : m_general.data(); }
+
   private:
     static std::vector<SettingEntry>& Made(std::vector<SettingEntry>& part, int size)
     {

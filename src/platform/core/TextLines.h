@@ -82,14 +82,18 @@ class Utf8Builder {
             }
         }
         for (; i < n; ++i) {
-            if (in[i] >= 0x80) {
-                const QByteArray rest = text.mid(i).toUtf8();
-                std::memcpy(out, rest.constData(), std::size_t(rest.size()));
-                return out + rest.size();
-            }
+            if (in[i] >= 0x80)
+                return putConverted(out, text.mid(i));
             *out++ = char(in[i]);
         }
         return out;
+    }
+    // Out of line: the plain ASCII way stays short.
+    [[gnu::noinline]] static char* putConverted(char* out, QStringView text)
+    {
+        const QByteArray bytes = text.toUtf8();
+        std::memcpy(out, bytes.constData(), std::size_t(bytes.size()));
+        return out + bytes.size();
     }
     void room(qsizetype n)
     {

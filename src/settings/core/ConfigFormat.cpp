@@ -23,15 +23,26 @@ bool HoldsLineBreak(QStringView text)
     return text.contains(u'\r') || text.contains(u'\n');
 }
 
-// The ASCII characters after which the rules of ValueCanBeStored must look closer.
-constexpr std::array<bool, 0x80> kValueMarks = [] {
-    std::array<bool, 0x80> marks{};
+constexpr bool IsAsciiSpace(char16_t c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+// The ASCII characters after which the rules of ValueCanBeStored must look closer: anywhere in a
+// value, at its ends (the reader trims blanks), and first (a quote opens a quoted value).
+enum : quint8 { kMarkInside = 1, kMarkLast = 2, kMarkFirst = 4 };
+constexpr std::array<quint8, 0x80> kValueMarks = [] {
+    std::array<quint8, 0x80> marks{};
     for (const char16_t c : {u'\r', u'\n', u';', u'=', u'['})
-        marks[c] = true;
+        marks[c] = kMarkInside | kMarkLast | kMarkFirst;
+    for (char16_t c = 0; c < 0x80; ++c)
+        if (IsAsciiSpace(c))
+            marks[c] |= kMarkLast | kMarkFirst;
+    marks[u'"'] |= kMarkFirst;
     return marks;
 }();
 
-// Four UTF-16 units, all ASCII and none of them one of kValueMarks.
+// Four UTF-16 units, all ASCII and none of them a mark inside a value.
 bool PlainFour(quint64 four)
 {
     constexpr quint64 kUnits = 0x0001000100010001ull;
@@ -44,17 +55,9 @@ bool PlainFour(quint64 four)
     return (all & (0x80 * kUnits)) == 0x80 * kUnits;
 }
 
-bool IsAsciiSpace(char16_t c)
+// Characters all ASCII and none of them a mark inside a value, four at a time.
+[[gnu::noinline]] bool PlainInside(const char16_t* text, qsizetype size)
 {
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
-
-// Plain ASCII without any of kValueMarks, not quoted and without blanks at its edges: nearly
-// every value, which ValueCanBeStored then answers at once, four characters at a time.
-bool IsPlainValue(const char16_t* text, qsizetype size)
-{
-    if (text[0] == u'"' || IsAsciiSpace(text[0]) || IsAsciiSpace(text[size - 1]))
-        return false;
     qsizetype i = 0;
     for (; i + 4 <= size; i += 4) {
         quint64 four;
@@ -63,7 +66,23 @@ bool IsPlainValue(const char16_t* text, qsizetype size)
             return false;
     }
     for (; i < size; ++i)
-        if (text[i] >= 0x80 || kValueMarks[text[i]])
+        if (text[i] >= 0x80 || (kValueMarks[text[i]] & kMarkInside))
+            return false;
+    return true;
+}
+
+// Plain ASCII without any of the marks where they matter: nearly every value, which
+// ValueCanBeStored then answers at once. Most are a character or three long: those are looked at
+// here, a longer one's inside four characters at a time.
+bool IsPlainValue(const char16_t* text, qsizetype size)
+{
+    const char16_t first = text[0], last = text[size - 1];
+    if (first >= 0x80 || last >= 0x80 || (kValueMarks[first] & kMarkFirst) || (kValueMarks[last] & kMarkLast))
+        return false;
+    if (size > 5)
+        return PlainInside(text + 1, size - 2);
+    for (qsizetype i = 1; i + 1 < size; ++i)
+        if (text[i] >= 0x80 || (kValueMarks[text[i]] & kMarkInside))
             return false;
     return true;
 }
@@ -561,13 +580,18 @@ QByteArray BuildConfigBytes(const AppState& state)
         // A game named Global gets a blank after its bracket, so it is not read back as the global header.
         out.add(game.Name == QLatin1String("Global") ? QLatin1StringView(" ] \r\n\r\n")
                                                      : QLatin1StringView(" ]\r\n\r\n"));
+        // A game section sets general settings alone (and none when their part is not made).
+        static_assert(kCrosshairs < kGeneralCount && kVsync < kGeneralCount);
+        const SettingEntry* const general = game.Entries.General();
+        if (!general)
+            continue;
         for (int i = 0; i < kCrosshairs; ++i) {
-            const QString& value = game.Entries[i].Value;
+            const QString& value = general[i].Value;
             if (!value.isEmpty() && ValueCanBeStored(value))
                 out.addLine(starts[i], value);
         }
         // A game's own Vsync follows its other settings, so that it is not lost.
-        const QString& vsync = game.Entries[kVsync].Value;
+        const QString& vsync = general[kVsync].Value;
         if (!vsync.isEmpty() && ValueCanBeStored(vsync))
             out.addLine(starts[kVsync], vsync);
     }
