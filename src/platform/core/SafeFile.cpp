@@ -207,12 +207,11 @@ enum class Unnamed {
 #ifdef O_TMPFILE
 // Links the complete file at a random name beside target. linkat never follows a link at the new
 // name; a name that exists is tried again with another. Answers 0 or the error.
-int LinkBeside(int fd, const QByteArray& target, QByteArray& name)
+int LinkBeside(int fd, const QFileInfo& target, QByteArray& name)
 {
-    const QFileInfo info(QFile::decodeName(target));
     const QByteArray open = "/proc/self/fd/" + QByteArray::number(fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = TemporaryName(info);
+        name = TemporaryName(target);
         if (::linkat(AT_FDCWD, open.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
             return 0;
         if (errno != EEXIST)
@@ -226,7 +225,8 @@ int LinkBeside(int fd, const QByteArray& target, QByteArray& name)
 Unnamed ReplaceThroughUnnamedFile(const QByteArray& target, const QByteArray& bytes, const struct stat* old,
                                   struct stat& info)
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).path());
+    const QFileInfo beside(QFile::decodeName(target));
+    const QByteArray folder = QFile::encodeName(beside.path());
     Fd fd(::open(folder.constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, old ? 0600 : 0666));
     if (fd.get() < 0) // an old kernel takes O_TMPFILE for a folder to open (EISDIR)
         return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? Unnamed::Unsupported
@@ -234,7 +234,7 @@ Unnamed ReplaceThroughUnnamedFile(const QByteArray& target, const QByteArray& by
     if (!FillNewFile(fd.get(), bytes, old, info))
         return Unnamed::Failed; // the file goes with its descriptor
     QByteArray linked;
-    const int error = LinkBeside(fd.get(), target, linked);
+    const int error = LinkBeside(fd.get(), beside, linked);
     // No /proc to link from (ENOENT), or no hard links allowed there (EPERM).
     if (error == ENOENT || error == EPERM)
         return Unnamed::Unsupported;
