@@ -45,7 +45,8 @@ class Utf8Builder {
     void addLine(QByteArrayView start, QStringView text)
     {
         room(start.size() + 3 * text.size() + 2);
-        std::memcpy(m_data + m_size, start.data(), std::size_t(start.size()));
+        // An empty view may hold no pointer, which memcpy must not be given even for no bytes.
+        std::memcpy(m_data + m_size, start.data() ? start.data() : "", std::size_t(start.size()));
         char* out = put(m_data + m_size + start.size(), text);
         std::memcpy(out, "\r\n", 2);
         m_size = out + 2 - m_data;
