@@ -117,10 +117,12 @@ MainWindow::MainWindow(AppState& state)
     };
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvantix UI\u00AE"));
-    // The font database's first read (fontconfig's start) needs no widget: a worker does it while
-    // the window icon loads.
+    // The font database's first read (fontconfig's start) and the window icon's decode need no
+    // widget: workers do both at once.
     std::future<bool> verdana = std::async(std::launch::async | std::launch::deferred, &VerdanaInstalled);
-    setWindowIcon(QIcon(QPixmap::fromImage(ReadBuiltInPng(QStringLiteral(":/app/quorvantix.png")))));
+    std::future<QImage> icon = std::async(std::launch::async | std::launch::deferred, &ReadBuiltInPng,
+                                          QStringLiteral(":/app/quorvantix.png"));
+    setWindowIcon(QIcon(QPixmap::fromImage(icon.get())));
     setFont(InterfaceFont(verdana.get()));
     CreateLayout();
     CreateMenus();
