@@ -22,6 +22,7 @@
 #include "settings/core/SettingsOps.h"
 #include "text/core/MessageCatalog.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -122,6 +123,9 @@ MainWindow::MainWindow(AppState& state)
     std::future<bool> verdana = std::async(std::launch::async | std::launch::deferred, &VerdanaInstalled);
     std::future<QImage> icon = std::async(std::launch::async | std::launch::deferred, &ReadBuiltInPng,
                                           QStringLiteral(":/app/quorvantix.png"));
+    // Qt's accessibility bridge asks the session bus whether a screen reader is running the first
+    // time a control changes; asked here, that wait passes while the font database starts.
+    QAccessible::isActive();
     setWindowIcon(QIcon(QPixmap::fromImage(icon.get())));
     setFont(InterfaceFont(verdana.get()));
     CreateLayout();
