@@ -262,16 +262,22 @@ int ProfileWrites(const QString& path, int times)
     return ReadListings(folders);
 }
 
+// Runs the load handler; false (and a line) when start-up ended the program.
+bool Loaded(MainWindow& window)
+{
+    window.Form_Load();
+    if (window.hasEnded())
+        std::fprintf(stderr, "start-up ended the program\n");
+    return !window.hasEnded();
+}
+
 int ProfileRescans(const QString& programFolder, bool launcher, int times)
 {
     AppState state;
     state.ProgramFolder = programFolder;
     MainWindow window(state);
-    window.Form_Load();
-    if (window.hasEnded()) {
-        std::fprintf(stderr, "start-up ended the program\n");
+    if (!Loaded(window))
         return 1;
-    }
     // The floor reads the folders the launcher reads, under their real names.
     QStringList folders;
     for (const QString& folder : SlotFolders(state.Folders(state.RomPaths), kRomSuffix))
@@ -310,11 +316,8 @@ int ProfileSelections(const QString& programFolder, const QString& snapFolder, b
     AppState state;
     state.ProgramFolder = programFolder;
     MainWindow window(state);
-    window.Form_Load();
-    if (window.hasEnded()) {
-        std::fprintf(stderr, "start-up ended the program\n");
+    if (!Loaded(window))
         return 1;
-    }
     window.show();
     QCoreApplication::processEvents();
     state.SnapPaths[0] = snapFolder;
