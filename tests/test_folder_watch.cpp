@@ -103,10 +103,13 @@ class FolderWatchTest : public QObject {
         // ROM folder watched after such a one changes before its own watch is in place (without
         // the stamps compared once the watches are in, the change is never seen).
         // Made in memory where there is a file system there: making the entries takes long enough.
-        QTemporaryDir big(QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/qvx-XXXXXX") : QString());
+        auto big = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/qvx-XXXXXX"));
+        if (!big->isValid())
+            big = std::make_unique<QTemporaryDir>();
+        QVERIFY(big->isValid());
         Launcher l;
-        l.romPaths = QFile::encodeName(big.path()) + "*" + QFile::encodeName(l.extraRoms.path());
-        const QByteArray many = QFile::encodeName(big.path() + "/other");
+        l.romPaths = QFile::encodeName(big->path()) + "*" + QFile::encodeName(l.extraRoms.path());
+        const QByteArray many = QFile::encodeName(big->path() + "/other");
         for (int i = 0; i < 100000; ++i) {
             const int fd = ::open((many + QByteArray::number(i)).constData(), O_WRONLY | O_CREAT, 0644);
             QVERIFY(fd >= 0);
