@@ -1211,13 +1211,6 @@ FilesInFolder::FilesInFolder(const QString& folder, FolderListingCache& cache)
     m_parent = prefix.size() == 1 ? QStringLiteral("/") : prefix.left(prefix.size() - 1);
 }
 
-std::vector<char> FilesInFolder::containsEach(const QStringList& names)
-{
-    Query query = ask(names);
-    query.answer();
-    return std::move(query.found);
-}
-
 FilesInFolder::Query FilesInFolder::ask(const QStringList& names)
 {
     Query query;
@@ -1259,11 +1252,6 @@ bool FilesInFolder::contains(const QString& name)
     if (!m_listing)
         m_listing = &m_cache->get(m_parent);
     return m_listing->hasFile(name);
-}
-
-bool FilesInFolder::containsPlain(const QString& name, const FolderListing& listing) const
-{
-    return fits(name) && listing.hasFile(name);
 }
 
 std::vector<char> FilesInFolder::containsEachPlain(const QStringList& names, const FolderListing& listing) const

@@ -204,15 +204,11 @@ class FilesInFolder {
     bool contains(const QString& name);
     // The folder whose listing answers a name without separators.
     const QString& parent() const { return m_parent; }
-    // contains(name) for a name without separators, answered from parent()'s listing as given; asks
-    // no cache, so any thread may call it.
-    bool containsPlain(const QString& name, const FolderListing& listing) const;
-    // containsPlain for each of names at once (false for a name with a separator), in one pass
-    // over the listing's entries when it has no index.
+    // contains(name) for each of names without separators (false for one with a separator),
+    // answered from parent()'s listing as given, in one pass over its entries when it has no index;
+    // asks no cache, so any thread may call it.
     std::vector<char> containsEachPlain(const QStringList& names, const FolderListing& listing) const;
-    // contains for each of names, the plain ones in one pass over the folder's listing.
-    std::vector<char> containsEach(const QStringList& names);
-    // The same in two steps: ask() looks up what needs the cache (call it on the cache's thread),
+    // contains for each of names in two steps: ask() looks up what needs the cache (call it on the cache's thread),
     // Query::answer() reads only the listing, so the answers of several folders can be worked out
     // side by side.
     struct Query {
