@@ -178,6 +178,27 @@ class GameDetailsTest : public QObject {
         QVERIFY(w.lblTP->text().startsWith(QStringLiteral("Play Count: 0")));
     }
 
+    void snapshotIsToldByItsContentsAtAnySize()
+    {
+        Details d;
+        MainWindow& w = d.start();
+        // A PNG under a JPEG name, and a picture larger than a file read whole before its decode.
+        SavePicture(d.dir.path() + "/Snaps/red.jpg", Qt::red, {200, 150}, "PNG");
+        const QString large = d.dir.path() + "/Snaps/blue.jpg";
+        SavePicture(large, Qt::blue, {200, 150}, "PNG");
+        {
+            QFile file(large);
+            QVERIFY(file.open(QIODevice::Append));
+            QVERIFY(file.write(QByteArray(9 << 20, '\0')) == 9 << 20); // after the picture's end
+        }
+        d.select(0);
+        QVERIFY(IsColour(w.imgGames->pixmap().toImage(), Qt::red));
+        d.select(1);
+        const QImage shown = w.imgGames->pixmap().toImage();
+        QCOMPARE(shown.size(), w.imgGames->size());
+        QVERIFY(IsColour(shown, Qt::blue));
+    }
+
     void snapshotChangedOnDiskIsShownAnew()
     {
         Details d;

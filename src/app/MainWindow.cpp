@@ -25,6 +25,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -76,7 +77,20 @@ QImage DecodeSnapshot(const QString& path, const QSize& size)
     QFile file;
     if (!OpenRegularFile(file, path))
         return {};
-    QImageReader reader(&file);
+    // A file of usual size is read in one go and decoded from memory: the reader tells the format
+    // from the contents, and each image plugin it asks would otherwise seek back and read the file's
+    // start again.
+    constexpr qint64 kReadWholeBytes = 8 << 20;
+    if (file.size() > kReadWholeBytes) {
+        QImageReader reader(&file);
+        reader.setScaledSize(size);
+        return reader.read();
+    }
+    QByteArray bytes = file.readAll();
+    file.close();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setScaledSize(size);
     return reader.read();
 }
