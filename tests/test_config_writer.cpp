@@ -452,6 +452,54 @@ class ConfigWriterTest : public QObject {
         QCOMPARE(checked, 45 * 21 * 5);
     }
 
+    // The same values of one to nine characters, written as a game's and a global setting between
+    // two others: a value the check lets through is its line exactly, any other leaves no line,
+    // and the lines around it stay whole.
+    void storedLinesAsCharacterByCharacter()
+    {
+        const QList<QString> inserts = {
+            QStringLiteral("\r"),        QStringLiteral("\n"), QStringLiteral(";"),    QStringLiteral("="),
+            QStringLiteral("[ "),        QStringLiteral(" "),  QStringLiteral("\""),   QString(QChar(0x7F)),
+            QString(QChar(0x80)),        QString(QChar(0xE9)), QString(QChar(0x013B)), QString(QChar(0xD800)),
+            QStringLiteral("\U0001F600")};
+        AppState state = test::MakeState(QStringLiteral("/nowhere"));
+        const int game = state.Settings.AppendSection(QStringLiteral("g"));
+        state.Settings[game].Entries[setting::WideScreen].Value = QStringLiteral("0");
+        state.Settings[game].Entries[setting::VertexShader].Value = QStringLiteral("1");
+        state.Settings[1].Entries[setting::XResolution].Value = QStringLiteral("1280");
+        state.Settings[1].Entries[setting::YResolution].Value = QStringLiteral("1024");
+        int written = 0, checked = 0;
+        for (int length = 1; length <= 9; ++length) {
+            const QString plain = QStringLiteral("abcdefghi").left(length);
+            for (int at = 0; at < length; ++at) {
+                for (const QString& insert : inserts) {
+                    QString replaced = plain;
+                    replaced.replace(at, 1, insert);
+                    QString inserted = plain;
+                    inserted.insert(at, insert);
+                    for (const QString& value : {plain, replaced, inserted}) {
+                        state.Settings[game].Entries[setting::FragmentShader].Value = value;
+                        state.Settings[1].Entries[setting::Throttle].Value = value;
+                        const bool storable = StorableCharacterByCharacter(value);
+                        const QByteArray bytes = BuildConfigBytes(state);
+                        const QByteArray line = storable ? "FragmentShader = " + value.toUtf8() + "\r\n" : "";
+                        const QByteArray globalLine = storable ? "Throttle = " + value.toUtf8() + "\r\n" : "";
+                        QVERIFY2(bytes.contains("\r\n\r\n[ g ]\r\n\r\nWideScreen = 0\r\n" + line +
+                                                "VertexShader = 1\r\n\r\n\r\n;****"),
+                                 qPrintable(value));
+                        QVERIFY2(bytes.contains("\r\n\r\nXResolution = 1280\r\nYResolution = 1024\r\n" +
+                                                globalLine + "\r\n\r\n;****"),
+                                 qPrintable(value));
+                        written += storable;
+                        ++checked;
+                    }
+                }
+            }
+        }
+        QCOMPARE(checked, 45 * 13 * 3);
+        QVERIFY(written > checked / 3 && written < checked);
+    }
+
     void specialValuesReadBackOrAreLeftOut()
     {
         QFETCH(QString, value);

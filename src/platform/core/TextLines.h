@@ -52,6 +52,14 @@ class Utf8Builder {
         m_size = out + 2 - m_data;
     }
     void addNumber(int n) { add(QLatin1StringView(QByteArray::number(n))); }
+    // Room for n more bytes and where they begin, for a caller that writes them itself and then
+    // hands the new end to commit(); bytes past that end are not kept.
+    char* space(qsizetype n)
+    {
+        room(n);
+        return m_data + m_size;
+    }
+    void commit(char* end) { m_size = end - m_data; }
     void crLf() { add(QLatin1StringView("\r\n")); }
 
     qsizetype size() const { return m_size; }

@@ -5,6 +5,7 @@
 #include "settings/core/SettingsOps.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -497,9 +498,12 @@ qsizetype PlayLogInsertLine(const std::vector<FileLine>& lines)
     return !separator && !headerOpen && !(markerSign && value.contains(kMarker, Qt::CaseInsensitive));
 }
 
-// Every entry's "name = " in UTF-8, made once for the many setting lines that begin with one.
+// Every entry's "name = " in UTF-8, made once for the many setting lines that begin with one; each
+// also in a slot of its own, so that a line begins with one copy of a fixed size.
 class LineStarts {
   public:
+    static constexpr qsizetype kSlot = 32;
+
     explicit LineStarts(const SettingsTable& table)
     {
         Utf8Builder out(32 * kEntryCount);
@@ -510,16 +514,97 @@ class LineStarts {
         }
         m_at[kEntryCount] = out.size();
         m_bytes = out.take();
+        for (int i = 0; i < kEntryCount; ++i) {
+            const QByteArrayView start = (*this)[i];
+            m_slotSizes[i] = start.size() <= kSlot ? quint8(start.size()) : kNoSlot;
+            if (start.size() <= kSlot)
+                std::memcpy(m_slots[i].data(), start.data(), std::size_t(start.size()));
+        }
     }
     QByteArrayView operator[](int i) const
     {
         return QByteArrayView(m_bytes.constData() + m_at[i], m_at[i + 1] - m_at[i]);
     }
+    // kSlot bytes that begin with entry i's "name = ", and its length, above kSlot when the name
+    // is too long for a slot.
+    const char* slot(int i) const { return m_slots[i].data(); }
+    qsizetype slotSize(int i) const { return m_slotSizes[i]; }
 
   private:
+    static constexpr quint8 kNoSlot = 0xFF;
     QByteArray m_bytes;
     std::array<qsizetype, kEntryCount + 1> m_at{};
+    std::array<quint8, kEntryCount> m_slotSizes{};
+    std::array<std::array<char, kSlot>, kEntryCount> m_slots{};
 };
+
+// The line of setting i when its value (not empty) is plain (IsPlainValue), nearly every one: the
+// value is checked and copied in the same pass. false, with nothing written, for any other value.
+[[gnu::always_inline]] inline bool AddPlainLine(Utf8Builder& out, const LineStarts& starts, int i,
+                                                const QString& value)
+{
+    const qsizetype start = starts.slotSize(i);
+    const qsizetype size = value.size();
+    const char16_t* const in = reinterpret_cast<const char16_t*>(value.constData());
+    const char16_t first = in[0], last = in[size - 1];
+    if (start > LineStarts::kSlot || first >= 0x80 || last >= 0x80 || (kValueMarks[first] & kMarkFirst) ||
+        (kValueMarks[last] & kMarkLast))
+        return false;
+    char* const begin = out.space(LineStarts::kSlot + size + 2);
+    std::memcpy(begin, starts.slot(i), LineStarts::kSlot);
+    char* const o = begin + start;
+    if (size <= 3) {
+        // The first, middle and last character are all of them, written without a loop whose
+        // length the processor would have to guess.
+        const char16_t middle = in[size >> 1];
+        if (middle >= 0x80 || (kValueMarks[middle] & kMarkInside))
+            return false;
+        o[0] = char(first);
+        o[size >> 1] = char(middle);
+        o[size - 1] = char(last);
+    } else {
+        // The four low bytes below are the UTF-8 in this order on a little-endian machine only;
+        // elsewhere the longer values take the full rules' way.
+        if constexpr (std::endian::native != std::endian::little)
+            return false;
+        // Four characters at a time, the last four read and written where they overlap the others.
+        const auto putFour = [in, o](qsizetype k) {
+            quint64 four;
+            std::memcpy(&four, in + k, sizeof four);
+            if (!PlainFour(four))
+                return false;
+            // Their low bytes side by side are the UTF-8, the first character in the lowest bits.
+            four = (four | (four >> 8)) & 0x0000FFFF0000FFFFull;
+            const quint32 bytes = quint32(four | (four >> 16));
+            std::memcpy(o + k, &bytes, sizeof bytes);
+            return true;
+        };
+        for (qsizetype k = 0; k + 4 < size; k += 4)
+            if (!putFour(k))
+                return false;
+        if (!putFour(size - 4))
+            return false;
+    }
+    std::memcpy(o + size, "\r\n", 2);
+    out.commit(o + size + 2);
+    return true;
+}
+
+// The line of setting i for a value that is not plain, when the file can carry it; out of line, so
+// that the plain values' way stays short.
+[[gnu::noinline]] void AddOtherLine(Utf8Builder& out, const LineStarts& starts, int i, const QString& value)
+{
+    if (ValueCanBeStored(value))
+        out.addLine(starts[i], value);
+}
+
+// The line of setting i with a value that is not empty, when the file can carry the value.
+[[gnu::always_inline]] inline void AddSettingLine(Utf8Builder& out, const LineStarts& starts, int i,
+                                                  const QString& value)
+{
+    if (!AddPlainLine(out, starts, i, value))
+        AddOtherLine(out, starts, i, value);
+}
 
 // A value read as its default shares the default's text (StoreValue): the same characters in the
 // same place are equal without a comparison.
@@ -553,8 +638,8 @@ QByteArray BuildConfigBytes(const AppState& state)
     out.crLf();
     for (int i = 0; i < kGeneralCount; ++i) {
         const QString& value = global.Entries[i].Value;
-        if (!value.isEmpty() && !SameText(value, defaults.Entries[i].Value) && ValueCanBeStored(value))
-            out.addLine(starts[i], value);
+        if (!value.isEmpty() && !SameText(value, defaults.Entries[i].Value))
+            AddSettingLine(out, starts, i, value);
     }
 
     out.add(QLatin1StringView("\r\n\r\n"));
@@ -581,19 +666,23 @@ QByteArray BuildConfigBytes(const AppState& state)
         out.add(game.Name == QLatin1String("Global") ? QLatin1StringView(" ] \r\n\r\n")
                                                      : QLatin1StringView(" ]\r\n\r\n"));
         // A game section sets general settings alone (and none when their part is not made).
-        static_assert(kCrosshairs < kGeneralCount && kVsync < kGeneralCount);
+        static_assert(kCrosshairs < kGeneralCount && kVsync < kGeneralCount && kCrosshairs <= 32);
         const SettingEntry* const general = game.Entries.General();
         if (!general)
             continue;
-        for (int i = 0; i < kCrosshairs; ++i) {
-            const QString& value = general[i].Value;
-            if (!value.isEmpty() && ValueCanBeStored(value))
-                out.addLine(starts[i], value);
+        // Which of them are set, one bit each and without a branch per setting, then only those.
+        quint32 set = 0;
+#pragma GCC unroll 32
+        for (int i = 0; i < kCrosshairs; ++i)
+            set |= quint32(!general[i].Value.isEmpty()) << i;
+        for (; set != 0; set &= set - 1) {
+            const int i = std::countr_zero(set);
+            AddSettingLine(out, starts, i, general[i].Value);
         }
         // A game's own Vsync follows its other settings, so that it is not lost.
         const QString& vsync = general[kVsync].Value;
-        if (!vsync.isEmpty() && ValueCanBeStored(vsync))
-            out.addLine(starts[kVsync], vsync);
+        if (!vsync.isEmpty())
+            AddSettingLine(out, starts, kVsync, vsync);
     }
 
     out.add(QLatin1StringView("\r\n\r\n"));
