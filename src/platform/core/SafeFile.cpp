@@ -157,13 +157,10 @@ int CreateTemporary(const QByteArray& target, mode_t mode, QByteArray& name)
     return -1;
 }
 
-// The owner of the replaced file, where the user may give it and the new file did not get it
-// already, and its permissions.
-bool TakeOwnerAndMode(int fd, const struct stat& old)
+// The owner of the replaced file, where the user may give it and the new file (info, as it is
+// now) did not get it already, and its permissions.
+bool TakeOwnerAndMode(int fd, const struct stat& info, const struct stat& old)
 {
-    struct stat info;
-    if (::fstat(fd, &info) != 0)
-        return false;
     if ((info.st_uid != old.st_uid || info.st_gid != old.st_gid) &&
         ::fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
         return false;
@@ -171,14 +168,18 @@ bool TakeOwnerAndMode(int fd, const struct stat& old)
 }
 
 // Everything the new file gets before it takes the old one's place, each step checked; info is
-// the file as written.
+// the file as written. The owner and permissions come after the bytes (which change neither the
+// modification time nor anything others can see of a file no one else may open), so that one
+// fstat tells both the owner the new file got and the time the stamp needs.
 bool FillNewFile(int fd, const QByteArray& bytes, const struct stat* old, struct stat& info)
 {
-    if (old && !TakeOwnerAndMode(fd, *old))
+    if (!WriteAll(fd, bytes) || ::fstat(fd, &info) != 0)
+        return false;
+    if (old && !TakeOwnerAndMode(fd, info, *old))
         return false;
     // On disk before it takes the old file's place, so a power loss leaves the old file or the new
     // one, each whole; fsync rather than fdatasync makes the owner and permissions durable too.
-    return WriteAll(fd, bytes) && ::fsync(fd) == 0 && ::fstat(fd, &info) == 0;
+    return ::fsync(fd) == 0;
 }
 
 // The new file under a temporary name beside target from the start, renamed over target once
