@@ -181,6 +181,46 @@ class SafeFileTest : public QObject {
         QCOMPARE(info.st_mode & 07777, mode_t(0640));
     }
 
+    // ReplaceRegularFile replaces a regular file as ReplaceFile does; nothing, a link, a FIFO or a
+    // folder at the name it leaves as it is and answers with nothing.
+    void regularFileAloneIsReplacedWithoutALookUp()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("file.ini"));
+        const QByteArray name = QFile::encodeName(path);
+        QVERIFY(!ReplaceRegularFile(path, kNew));
+        QCOMPARE(Entries(dir), QStringList{});
+
+        test::WriteFile(dir.filePath(QStringLiteral("target.ini")), kOld);
+        QCOMPARE(::symlink("target.ini", name.constData()), 0);
+        QVERIFY(!ReplaceRegularFile(path, kNew));
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(test::ReadFile(dir.filePath(QStringLiteral("target.ini"))), kOld);
+        QCOMPARE(::unlink(name.constData()), 0);
+
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        QVERIFY(!ReplaceRegularFile(path, kNew));
+        struct stat info;
+        QVERIFY(::lstat(name.constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+        QCOMPARE(::unlink(name.constData()), 0);
+
+        QCOMPARE(::mkdir(name.constData(), 0700), 0);
+        QVERIFY(!ReplaceRegularFile(path, kNew));
+        QVERIFY(QFileInfo(path).isDir());
+        QCOMPARE(::rmdir(name.constData()), 0);
+
+        test::WriteFile(path, kOld);
+        QCOMPARE(::chmod(name.constData(), 0640), 0);
+        FileStamp stamp;
+        const std::optional<FileWrite> result = ReplaceRegularFile(path, kNew, &stamp);
+        QVERIFY(result && *result == FileWrite::Written);
+        QCOMPARE(test::ReadFile(path), kNew);
+        QCOMPARE(stamp, CurrentFileStamp(path));
+        QCOMPARE(::stat(name.constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0640));
+        QCOMPARE(Entries(dir), (QStringList{QStringLiteral("file.ini"), QStringLiteral("target.ini")}));
+    }
+
     // What is no regular file is never replaced, either way.
     void folderIsRefused_data() { AddWays(); }
     void folderIsRefused()

@@ -255,14 +255,19 @@ Unnamed ReplaceThroughUnnamedFile(const QByteArray&, const QByteArray&, const st
 #endif
 
 // path checked as ReplaceFile says, then replaced the unnamed way where it can be, else the
-// named way.
-FileWrite Replace(const QString& path, const QByteArray& bytes, LinkRule rule, FileStamp* written,
-                  bool unnamedFirst)
+// named way. With regularOnly, anything but a regular file at path (a link included) is left
+// alone and answered with nothing.
+std::optional<FileWrite> Replace(const QString& path, const QByteArray& bytes, LinkRule rule,
+                                 FileStamp* written, bool unnamedFirst, bool regularOnly = false)
 {
     const QByteArray name = QFile::encodeName(path);
     bool exists = false;
     struct stat old;
     const QByteArray target = WriteTarget(name, rule, exists, old);
+    // ReplaceRegularFile asks with ReplaceLink, under which only a regular file at path itself
+    // exists for WriteTarget.
+    if (regularOnly && !exists)
+        return std::nullopt;
     if (target.isEmpty() || !FolderMayBeWritten(target))
         return FileWrite::Refused;
 
@@ -326,13 +331,18 @@ FileRead ReadRegularFile(const QString& path, QByteArray& bytes, FileStamp* stam
 
 FileWrite ReplaceFile(const QString& path, const QByteArray& bytes, LinkRule rule, FileStamp* written)
 {
-    return Replace(path, bytes, rule, written, true);
+    return *Replace(path, bytes, rule, written, true);
 }
 
 FileWrite ReplaceFileThroughNamedFile(const QString& path, const QByteArray& bytes, LinkRule rule,
                                       FileStamp* written)
 {
-    return Replace(path, bytes, rule, written, false);
+    return *Replace(path, bytes, rule, written, false);
+}
+
+std::optional<FileWrite> ReplaceRegularFile(const QString& path, const QByteArray& bytes, FileStamp* written)
+{
+    return Replace(path, bytes, LinkRule::ReplaceLink, written, true, true);
 }
 
 #else
@@ -380,6 +390,14 @@ FileWrite ReplaceFileThroughNamedFile(const QString& path, const QByteArray& byt
                                       FileStamp* written)
 {
     return ReplaceFile(path, bytes, rule, written);
+}
+
+std::optional<FileWrite> ReplaceRegularFile(const QString& path, const QByteArray& bytes, FileStamp* written)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.isSymLink())
+        return std::nullopt;
+    return ReplaceFile(path, bytes, LinkRule::ReplaceLink, written);
 }
 
 #endif

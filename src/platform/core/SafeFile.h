@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace qvx {
 
@@ -55,5 +56,11 @@ FileWrite ReplaceFile(const QString& path, const QByteArray& bytes, LinkRule rul
 // file system without unnamed files; the same checks and outcomes.
 FileWrite ReplaceFileThroughNamedFile(const QString& path, const QByteArray& bytes, LinkRule rule,
                                       FileStamp* written = nullptr);
+
+// ReplaceFile for a path that is a regular file as it stands, not a link: for anything else, or
+// nothing, nothing is written and nothing comes back, so that the caller can look for the file
+// another way. Saves that look-up where the file is found as named.
+std::optional<FileWrite> ReplaceRegularFile(const QString& path, const QByteArray& bytes,
+                                            FileStamp* written = nullptr);
 
 } // namespace qvx

@@ -107,15 +107,21 @@ StartupChoices ReloadConfigFile(AppState& state)
 
 bool WriteConfigFile(AppState& state, FileWrite* result)
 {
-    FileWrite outcome = FileWrite::Failed;
-    // The folder is not created here: a missing Config folder is a failure the caller survives.
-    const QString folder = ConfigFolderPath(state);
-    if (!folder.isEmpty())
-        outcome = ReplaceFile(ConfigFileIn(folder), BuildConfigBytes(state), LinkRule::FollowUserLink,
-                              &state.ConfigStamp);
+    const QByteArray bytes = BuildConfigBytes(state);
+    // Nearly always the file is a regular file under the name the launcher gives it, which the
+    // look-ups below would find as it is: it is replaced without them.
+    std::optional<FileWrite> outcome =
+        ReplaceRegularFile(state.Path(QStringLiteral("Config/Quorvantix.ini")), bytes, &state.ConfigStamp);
+    if (!outcome) {
+        outcome = FileWrite::Failed;
+        // The folder is not created here: a missing Config folder is a failure the caller survives.
+        const QString folder = ConfigFolderPath(state);
+        if (!folder.isEmpty())
+            outcome = ReplaceFile(ConfigFileIn(folder), bytes, LinkRule::FollowUserLink, &state.ConfigStamp);
+    }
     if (result)
-        *result = outcome;
-    return outcome == FileWrite::Written;
+        *result = *outcome;
+    return *outcome == FileWrite::Written;
 }
 
 bool ConfigFileChangedOnDisk(const AppState& state)
