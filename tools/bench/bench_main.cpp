@@ -349,7 +349,9 @@ void MeasureConfigFile(const Options& options, const BenchData& data, QVector<Ro
     const QString path = data.ConfigFile;
     QVector<double> readMs, readFloorMs, writeMs, writeFloorMs;
     qsizetype sink = 0;
-    const int runs = options.warmups + options.runs * 3;
+    // A write takes about a millisecond, most of it an fsync that varies by more than the gap
+    // looked for: many samples, cheap at this size, keep the medians still.
+    const int runs = options.warmups + options.runs * 20;
     for (int r = 0; r < runs; ++r) {
         AppState state;
         state.ProgramFolder = data.ProgramFolder;
