@@ -105,6 +105,9 @@ class MainWindowTest : public QObject {
         QVERIFY(!w.mLang[0]->isChecked());
         QCOMPARE(w.cmdPlay->text(), QStringLiteral("JUGAR!"));
         QCOMPARE(w.lblInfo->text(), " 1" + LocalText(1, msg::GameListed));
+        // The list is filled once, after the file is read: the details shown are in its language.
+        QCOMPARE(w.lblTP->text(),
+                 LocalText(1, msg::PlayCountLabel) + "0\n" + LocalText(1, msg::PlayTimeLabel) + "0:00:00");
     }
 
     void listIsSortedWithoutRegardToLetterCase()

@@ -437,7 +437,9 @@ void MainWindow::Form_Load()
     LoadConfiguration(std::move(catalogue));
     if (m_ended)
         return;
-    ApplyCaptions();
+    // The list was just filled in the language read: only the texts need to follow it.
+    ApplyCaptionTexts();
+    lstGames->setFocus();
 }
 
 void MainWindow::LoadConfiguration(std::future<CatalogueRun> catalogue)
@@ -490,7 +492,6 @@ void MainWindow::ReloadConfigurationIfWanted(const OptionsDialog& dialog)
         return;
     ShowStartupChoices(ReloadConfigFile(m_state));
     ScanRomFolders(m_state);
-    FillGameList();
     ApplyCaptions();
 }
 
@@ -617,6 +618,13 @@ void MainWindow::FillGameList()
 
 void MainWindow::ApplyCaptions()
 {
+    ApplyCaptionTexts();
+    FillGameList();
+    lstGames->setFocus();
+}
+
+void MainWindow::ApplyCaptionTexts()
+{
     const quint8 lang = m_state.Language;
     m_qtTranslation.use(lang);
     setWindowTitle(MainWindowTitle(m_state));
@@ -652,8 +660,6 @@ void MainWindow::ApplyCaptions()
     for (int i = 0; i < cmbSort->count(); ++i)
         cmbSort->setItemText(i, LocalText(lang, msg::SortByTitle + i));
     cmbSort->setAccessibleName(LocalText(lang, msg::SortOrder));
-    FillGameList();
-    lstGames->setFocus();
 }
 
 int MainWindow::selectedGame() const

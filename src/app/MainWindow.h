@@ -59,7 +59,11 @@ class MainWindow : public QMainWindow {
     void ReloadConfigurationIfWanted(const OptionsDialog& dialog);
     void LoadGameCatalogue(std::future<CatalogueRun> catalogue);
     void FillGameList();
+    // The window's and the menus' texts in the language in force, then the list filled again in
+    // that language's title order and words.
     void ApplyCaptions();
+    // Only the texts.
+    void ApplyCaptionTexts();
 
     void optGames_Click(int index);
     void lstGames_Click();
