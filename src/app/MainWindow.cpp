@@ -685,11 +685,12 @@ void MainWindow::lstGames_Click()
     if (game < 0)
         return;
     lblGameTitle->setTitle(lstGames->currentItem()->text());
-    ShowSnapshot(game);
     ShowGameIcon(game);
     ShowPlayStats();
     cmdPlay->setEnabled(m_state.GameList[game].Available);
     describeFavouriteCommand();
+    // Last, as its decode is most of the work and leaves the processor's caches cold for what follows.
+    ShowSnapshot(game);
 }
 
 void MainWindow::lstGames_DblClick()
