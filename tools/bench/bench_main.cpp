@@ -166,8 +166,14 @@ void MeasureStartup(const Options& options, const BenchData& data, QVector<Row>&
              QStringLiteral("ms"),
              options.files > 20000 ? 1.15 : 1.10,
              failure};
-    Row memory{
-        QStringLiteral("1 peak memory, %1 ROM files").arg(files), -1, -1, QStringLiteral("MB"), 1.15, {}};
+    // The goal against the bare window holds at the standard size; with more files, against the
+    // start-up floor (the next row), which keeps the names as long as a scan must.
+    Row memory{QStringLiteral("1 peak memory, %1 ROM files").arg(files),
+               -1,
+               -1,
+               QStringLiteral("MB"),
+               options.files > 20000 ? 0 : 1.15,
+               {}};
     Row memoryFloor{QStringLiteral("1 peak memory vs the floor of start-up"),
                     -1,
                     -1,
