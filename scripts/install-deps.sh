@@ -8,7 +8,7 @@
 # Several purposes may be given at once.
 set -euo pipefail
 [ $# -gt 0 ] || set -- demo
-build=(cmake g++ make qt6-base-dev qt6-image-formats-plugins libgl-dev qt6-translations-l10n)
+build=(cmake g++ make qt6-base-dev libfontconfig-dev qt6-image-formats-plugins libgl-dev qt6-translations-l10n)
 pkgs=()
 for purpose in "$@"; do
   case "$purpose" in

@@ -2,7 +2,9 @@
 #include "app/MainWindow.h"
 #include "app/core/CommandLine.h"
 #include "model/AppState.h"
+#include "platform/core/FontConfiguration.h"
 #include "platform/core/HeapTuning.h"
+#include "platform/core/ProcessInfo.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -51,6 +53,12 @@ int main(int argc, char* argv[])
         break;
     }
 
+    // The font configuration and the folders the window shows first are read while the application
+    // object is made: with large folders, their reading is the longest part of the start.
+    const std::future<void> fonts = qvx::BeginReadingFontConfiguration();
+    const QString earlyFolder = command.folder.isEmpty() ? qvx::ProgramFolderBeforeApplication() : command.folder;
+    auto early = command.action == qvx::CommandLineAction::Run ? qvx::MainWindow::BeginReadingFolders(earlyFolder)
+                                                              : std::future<qvx::MainWindow::EarlyListings>();
     QApplication app(argc, argv);
     // Docks match the window to quorvantix-ui.desktop by this name (Wayland app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("quorvantix-ui"));
@@ -63,7 +71,10 @@ int main(int argc, char* argv[])
             Print(stderr, error + QLatin1Char('\n'));
         return status;
     }
-    qvx::MainWindow window(state);
+    // Folders read for another program folder are of no use: that one's are read as the window is built.
+    qvx::MainWindow window(state, state.ProgramFolder == earlyFolder
+                                      ? std::move(early)
+                                      : qvx::MainWindow::BeginReadingFolders(state.ProgramFolder));
     window.Form_Load();
     if (window.hasEnded())
         return window.startFailure().isEmpty() ? 0 : qvx::kStartFailedExitStatus;

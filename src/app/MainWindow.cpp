@@ -117,13 +117,20 @@ template <typename T> T* Named(T* object, const char* name)
 
 } // namespace
 
-MainWindow::MainWindow(AppState& state)
-    : QMainWindow(nullptr), m_state(state), m_snapListings(kSnapshotSuffix), m_iconListings(kIconSuffix)
+std::future<MainWindow::EarlyListings> MainWindow::BeginReadingFolders(const QString& programFolder)
 {
     // Large folders take longer to read than the window takes to build: both at once.
-    if (!state.ProgramFolder.isEmpty())
-        m_earlyListings = std::async(std::launch::async | std::launch::deferred,
-                                     &MainWindow::ReadEarlyListings, state.ProgramFolder);
+    if (programFolder.isEmpty())
+        return {};
+    return std::async(std::launch::async | std::launch::deferred, &MainWindow::ReadEarlyListings, programFolder);
+}
+
+MainWindow::MainWindow(AppState& state) : MainWindow(state, BeginReadingFolders(state.ProgramFolder)) {}
+
+MainWindow::MainWindow(AppState& state, std::future<EarlyListings> early)
+    : QMainWindow(nullptr), m_state(state), m_snapListings(kSnapshotSuffix), m_iconListings(kIconSuffix),
+      m_earlyListings(std::move(early))
+{
     InitAppResources();
     EndProgram = [] { QCoreApplication::exit(0); };
     ReportStartFailure = [](const QString& line) {

@@ -39,7 +39,21 @@ struct StartupChoices;
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
+    // The folders that the configuration file names, read while the window is built; the load
+    // handler keeps the listings of folders unchanged since (see FolderListingCache::dropChanged).
+    struct EarlyListings {
+        FolderListingCache roms;
+        FolderListingCache snaps;
+        FolderListingCache icons;
+    };
+    // Begins those reads on a worker. Needs no Qt object: begun before the application object is
+    // made, the reads overlap its making too.
+    static std::future<EarlyListings> BeginReadingFolders(const QString& programFolder);
+
+    // Begins the reads itself.
     explicit MainWindow(AppState& state);
+    // early: the reads begun for state's program folder (an invalid future: none).
+    MainWindow(AppState& state, std::future<EarlyListings> early);
 
     // Ends the program at once; tests replace it. Runs after any fatal message was closed.
     std::function<void()> EndProgram;
@@ -206,13 +220,6 @@ class MainWindow : public QMainWindow {
     // Kept from the first change on, so that a change reads only the folder that changed.
     FolderListingCache m_romListings{QString(kRomSuffix)};
 
-    // The folders that the configuration file names, read while the window is built; the load
-    // handler keeps the listings of folders unchanged since (see FolderListingCache::dropChanged).
-    struct EarlyListings {
-        FolderListingCache roms;
-        FolderListingCache snaps;
-        FolderListingCache icons;
-    };
     static EarlyListings ReadEarlyListings(const QString& programFolder);
     std::future<EarlyListings> m_earlyListings;
     QIcon m_starIcon;

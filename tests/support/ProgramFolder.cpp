@@ -12,17 +12,18 @@ QString ProgramFolder::path(const QString& tail) const
     return dir.path() + QLatin1Char('/') + tail;
 }
 
-MainWindow& ProgramFolder::start()
+MainWindow& ProgramFolder::start(std::future<MainWindow::EarlyListings> early)
 {
-    construct();
+    construct(std::move(early));
     window->Form_Load();
     return *window;
 }
 
-MainWindow& ProgramFolder::construct()
+MainWindow& ProgramFolder::construct(std::future<MainWindow::EarlyListings> early)
 {
     state.ProgramFolder = dir.path();
-    window = std::make_unique<MainWindow>(state);
+    window = early.valid() ? std::make_unique<MainWindow>(state, std::move(early))
+                           : std::make_unique<MainWindow>(state);
     window->EndProgram = [this] {
         ++ended;
         if (failWhenEnded)

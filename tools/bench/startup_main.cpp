@@ -3,6 +3,7 @@
 
 #include "app/MainWindow.h"
 #include "model/AppState.h"
+#include "platform/core/FontConfiguration.h"
 #include "platform/core/HeapTuning.h"
 
 #include <QApplication>
@@ -15,12 +16,15 @@ int main(int argc, char* argv[])
         return 2;
     }
     qvx::ShareOneHeapAcrossThreads();
+    const std::future<void> fonts = qvx::BeginReadingFontConfiguration();
+    const QString programFolder = QString::fromLocal8Bit(argv[1]);
+    auto early = qvx::MainWindow::BeginReadingFolders(programFolder);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     qvx::bench::WatchFirstExpose();
     qvx::AppState state;
-    state.ProgramFolder = QString::fromLocal8Bit(argv[1]);
-    qvx::MainWindow window(state);
+    state.ProgramFolder = programFolder;
+    qvx::MainWindow window(state, std::move(early));
     window.Form_Load();
     if (window.hasEnded())
         return 1;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -34,6 +35,13 @@ QString MachineBootId()
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromLatin1(file.read(64)).trimmed();
+}
+
+QString ProgramFolderBeforeApplication()
+{
+    // The link Qt itself follows on Linux for the program's path.
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return program.isEmpty() ? QString() : QFileInfo(program).path();
 }
 
 } // namespace qvx

@@ -13,4 +13,8 @@ qint64 CurrentProcessId();
 // A text that changes with every start of the machine; empty where the system offers none.
 QString MachineBootId();
 
+// The folder that holds this program, as QCoreApplication::applicationDirPath() gives it, but known
+// before the application object is made. Empty where the system does not tell (no /proc).
+QString ProgramFolderBeforeApplication();
+
 } // namespace qvx
