@@ -81,16 +81,15 @@ QImage DecodeSnapshot(const QString& path, const QSize& size)
     // from the contents, and each image plugin it asks would otherwise seek back and read the file's
     // start again.
     constexpr qint64 kReadWholeBytes = 8 << 20;
-    if (file.size() > kReadWholeBytes) {
-        QImageReader reader(&file);
-        reader.setScaledSize(size);
-        return reader.read();
+    QBuffer buffer;
+    QIODevice* source = &file;
+    if (file.size() <= kReadWholeBytes) {
+        buffer.setData(file.readAll());
+        file.close();
+        buffer.open(QIODevice::ReadOnly);
+        source = &buffer;
     }
-    QByteArray bytes = file.readAll();
-    file.close();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(source);
     reader.setScaledSize(size);
     return reader.read();
 }

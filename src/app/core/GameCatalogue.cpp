@@ -230,38 +230,43 @@ void ReadRomFolders(const FolderSlots& romPaths, FolderListingCache& cache)
     cache.prefetch(SlotFolders(romPaths, kRomSuffix));
 }
 
-void ScanRomFolders(AppState& state)
+namespace {
+
+// Below this a folder's pass takes less than starting a thread for it.
+constexpr std::size_t kEntriesWorthAThread = 4096;
+
+// One search per ROM folder slot in use, each folder's part of the archive paths worked out once.
+std::vector<FilesInFolder> RomFolderSearches(const FolderSlots& romFolders, FolderListingCache& cache)
 {
-    // One listing per folder for the whole scan, whatever the number of games, holding the
-    // archives' names only and dropped after it.
-    FolderListingCache cache(kRomSuffix);
-    const FolderSlots romFolders = state.Folders(state.RomPaths);
     std::vector<FilesInFolder> folders;
     for (int j = 0; j < kSearchedSlots && !romFolders[j].isEmpty(); ++j)
         folders.emplace_back(romFolders[j], cache);
+    return folders;
+}
+
+// What each folder is asked for: every game's archive. RomArchivePath(folder, game.RomName) is the
+// folder, a separator and the archive.
+std::vector<FilesInFolder::Query> AskForArchives(const AppState& state, std::vector<FilesInFolder>& folders)
+{
     QStringList archives;
+    archives.reserve(state.GameList.size());
     for (const GameEntry& game : state.GameList)
         archives << game.RomName + kRomSuffix;
-    // Each folder's archives are looked up on the thread that read it, while the others are read.
-    std::vector<std::vector<char>> found(folders.size());
-    cache.prefetch(SlotFolders(romFolders, kRomSuffix),
-                   [&](const QString& folder, const FolderListing& listing) {
-                       for (std::size_t j = 0; j < folders.size(); ++j) {
-                           if (folders[j].parent() != folder)
-                               continue;
-                           found[j] = folders[j].containsEachPlain(archives, listing);
-                       }
-                   });
+    std::vector<FilesInFolder::Query> queries;
+    for (FilesInFolder& folder : folders)
+        queries.push_back(folder.ask(archives));
+    return queries;
+}
+
+// The first folder holding a game's archive is its folder.
+void TakeFirstFolders(AppState& state, const std::vector<FilesInFolder::Query>& queries)
+{
     for (qsizetype g = 0; g < state.GameList.size(); ++g) {
         GameEntry& game = state.GameList[g];
         game.Available = false;
         game.FolderIndex = 0;
-        for (std::size_t j = 0; j < folders.size(); ++j) {
-            // A name with a separator, or a folder whose listing came otherwise, is asked here.
-            const bool there = !found[j].empty() && !archives[g].contains(QLatin1Char('/'))
-                                   ? found[j][std::size_t(g)] != 0
-                                   : folders[j].contains(archives[g]);
-            if (there) {
+        for (std::size_t j = 0; j < queries.size(); ++j) {
+            if (queries[j].found[std::size_t(g)]) {
                 game.Available = true;
                 game.FolderIndex = static_cast<quint8>(j);
                 break;
@@ -270,60 +275,61 @@ void ScanRomFolders(AppState& state)
     }
 }
 
-namespace {
-
-// Below this a folder's pass takes less than starting a thread for it.
-constexpr std::size_t kEntriesWorthAThread = 4096;
-
 } // namespace
+
+void ScanRomFolders(AppState& state)
+{
+    // One listing per folder for the whole scan, whatever the number of games, holding the
+    // archives' names only and dropped after it.
+    FolderListingCache cache(kRomSuffix);
+    const FolderSlots romFolders = state.Folders(state.RomPaths);
+    std::vector<FilesInFolder> folders = RomFolderSearches(romFolders, cache);
+    std::vector<FilesInFolder::Query> queries = AskForArchives(state, folders);
+    // Each folder's archives are looked up on the thread that read it, while the others are read.
+    std::vector<char> answered(queries.size(), 0);
+    cache.prefetch(SlotFolders(romFolders, kRomSuffix), [&](const QString& folder, const FolderListing& listing) {
+        for (std::size_t j = 0; j < folders.size(); ++j) {
+            if (folders[j].parent() == folder) {
+                queries[j].answer(listing);
+                answered[j] = 1;
+            }
+        }
+    });
+    // A folder whose listing came otherwise (read before, by a name with a separator) is asked here.
+    for (std::size_t j = 0; j < queries.size(); ++j)
+        if (!answered[j] && !queries[j].plain.isEmpty())
+            queries[j].answer(cache.unindexed(folders[j].parent()));
+    TakeFirstFolders(state, queries);
+}
 
 void ScanRomFolders(AppState& state, FolderListingCache& cache)
 {
-    const FolderSlots romFolders = state.Folders(state.RomPaths);
-    // Each folder's part of the archive paths is worked out once for all games.
-    std::vector<FilesInFolder> folders;
-    for (int j = 0; j < kSearchedSlots && !romFolders[j].isEmpty(); ++j)
-        folders.emplace_back(romFolders[j], cache);
-    for (GameEntry& game : state.GameList) {
-        game.Available = false;
-        game.FolderIndex = 0;
-    }
-    // Each folder answers for all games at once, in one pass over its listing; large folders side
-    // by side, as they were read. The first folder holding a game's archive is its folder.
-    // RomArchivePath(folder, game.RomName) is the folder, a separator and the archive.
-    QStringList archives;
-    archives.reserve(state.GameList.size());
-    for (const GameEntry& game : state.GameList)
-        archives << game.RomName + kRomSuffix;
-    std::vector<FilesInFolder::Query> queries;
-    for (FilesInFolder& folder : folders)
-        queries.push_back(folder.ask(archives));
+    std::vector<FilesInFolder> folders = RomFolderSearches(state.Folders(state.RomPaths), cache);
+    std::vector<FilesInFolder::Query> queries = AskForArchives(state, folders);
+    // Each folder answers for all games at once, in one pass over its listing as read, without an
+    // index (which costs more to build than the pass); large folders side by side.
+    std::vector<const FolderListing*> listings(queries.size(), nullptr);
+    for (std::size_t j = 0; j < queries.size(); ++j)
+        if (!queries[j].plain.isEmpty())
+            listings[j] = &cache.unindexed(folders[j].parent());
     std::vector<std::thread> threads;
     std::vector<char> aside(queries.size(), 0);
     for (std::size_t j = 1; j < queries.size(); ++j) {
-        if (!queries[j].listing || queries[j].listing->count() < kEntriesWorthAThread)
+        if (!listings[j] || listings[j]->count() < kEntriesWorthAThread)
             continue;
         try {
-            threads.emplace_back(&FilesInFolder::Query::answer, &queries[j]);
+            threads.emplace_back([&query = queries[j], &listing = *listings[j]] { query.answer(listing); });
             aside[j] = 1;
         } catch (const std::system_error&) {
             break; // no thread to be had: answered here
         }
     }
     for (std::size_t j = 0; j < queries.size(); ++j)
-        if (!aside[j])
-            queries[j].answer();
+        if (!aside[j] && listings[j])
+            queries[j].answer(*listings[j]);
     for (std::thread& thread : threads)
         thread.join();
-    for (qsizetype g = 0; g < state.GameList.size(); ++g) {
-        for (std::size_t j = 0; j < queries.size(); ++j) {
-            if (queries[j].found[std::size_t(g)]) {
-                state.GameList[g].Available = true;
-                state.GameList[g].FolderIndex = static_cast<quint8>(j);
-                break;
-            }
-        }
-    }
+    TakeFirstFolders(state, queries);
 }
 
 QString PlayStatsText(const AppState& state, const QString& romName)

@@ -1226,17 +1226,14 @@ FilesInFolder::Query FilesInFolder::ask(const QStringList& names)
         query.plain << name;
         query.where.push_back(std::size_t(i));
     }
-    // The listing as read, whole: a pass over its entries costs less than building its index.
-    if (!query.plain.isEmpty())
-        query.listing = m_listing ? m_listing : &m_cache->unindexed(m_parent);
     return query;
 }
 
-void FilesInFolder::Query::answer()
+void FilesInFolder::Query::answer(const FolderListing& listing)
 {
-    if (!listing)
+    if (plain.isEmpty())
         return;
-    const std::vector<char> there = listing->findFiles(plain);
+    const std::vector<char> there = listing.findFiles(plain);
     for (std::size_t k = 0; k < where.size(); ++k)
         found[where[k]] = there[k];
 }
@@ -1252,23 +1249,6 @@ bool FilesInFolder::contains(const QString& name)
     if (!m_listing)
         m_listing = &m_cache->get(m_parent);
     return m_listing->hasFile(name);
-}
-
-std::vector<char> FilesInFolder::containsEachPlain(const QStringList& names, const FolderListing& listing) const
-{
-    std::vector<char> found(std::size_t(names.size()), 0);
-    QStringList plain;
-    std::vector<std::size_t> where;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (names[i].contains(QLatin1Char('/')) || !fits(names[i]))
-            continue;
-        plain << names[i];
-        where.push_back(std::size_t(i));
-    }
-    const std::vector<char> there = listing.findFiles(plain);
-    for (std::size_t k = 0; k < where.size(); ++k)
-        found[where[k]] = there[k];
-    return found;
 }
 
 bool FilesInFolder::fits(const QString& name) const

@@ -204,19 +204,16 @@ class FilesInFolder {
     bool contains(const QString& name);
     // The folder whose listing answers a name without separators.
     const QString& parent() const { return m_parent; }
-    // contains(name) for each of names without separators (false for one with a separator),
-    // answered from parent()'s listing as given, in one pass over its entries when it has no index;
-    // asks no cache, so any thread may call it.
-    std::vector<char> containsEachPlain(const QStringList& names, const FolderListing& listing) const;
-    // contains for each of names in two steps: ask() looks up what needs the cache (call it on the cache's thread),
-    // Query::answer() reads only the listing, so the answers of several folders can be worked out
-    // side by side.
+    // contains for each of names in two steps: ask() answers the names with separators, which need
+    // the cache (call it on the cache's thread), and keeps the others; Query::answer() answers
+    // those from parent()'s listing as given, in one pass over its entries when it has no index.
+    // It asks no cache, so any thread may call it: the answers of several folders can be worked
+    // out side by side, each as its listing comes in.
     struct Query {
         std::vector<char> found;
         QStringList plain;
         std::vector<std::size_t> where; // where each plain name stands among the names asked
-        const FolderListing* listing = nullptr;
-        void answer();
+        void answer(const FolderListing& listing);
     };
     Query ask(const QStringList& names);
 
