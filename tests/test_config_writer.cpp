@@ -78,6 +78,24 @@ bool StorableCharacterByCharacter(const QString& value)
     return !value.contains(QStringLiteral("Quorvantix UI\u00AE"), Qt::CaseInsensitive);
 }
 
+// Values of one to nine letters, each with insert in the place of and before each of its letters:
+// visit(plain, replaced, inserted) for every length, place and insert.
+template <typename Visit> void ForEachPlacedInsert(const QList<QString>& inserts, Visit&& visit)
+{
+    for (int length = 1; length <= 9; ++length) {
+        const QString plain = QStringLiteral("abcdefghi").left(length);
+        for (int at = 0; at < length; ++at) {
+            for (const QString& insert : inserts) {
+                QString replaced = plain;
+                replaced.replace(at, 1, insert);
+                QString inserted = plain;
+                inserted.insert(at, insert);
+                visit(plain, replaced, inserted);
+            }
+        }
+    }
+}
+
 } // namespace
 
 class ConfigWriterTest : public QObject {
@@ -430,25 +448,15 @@ class ConfigWriterTest : public QObject {
                                         QString(QChar(0xD800)),       QString(QChar(0xDC00)),
                                         QStringLiteral("\U0001F600"), QStringLiteral("Quorvantix ui\u00AE")};
         int checked = 0;
-        for (int length = 1; length <= 9; ++length) {
-            const QString plain = QStringLiteral("abcdefghi").left(length);
-            for (int at = 0; at < length; ++at) {
-                for (const QString& insert : inserts) {
-                    QString replaced = plain;
-                    replaced.replace(at, 1, insert);
-                    QString inserted = plain;
-                    inserted.insert(at, insert);
-                    for (const QString& value :
-                         {plain, replaced, inserted, QLatin1Char('"') + replaced + QLatin1Char('"'),
-                          QLatin1Char('"') + inserted}) {
-                        const bool expected = StorableCharacterByCharacter(value);
-                        QVERIFY2(ValueCanBeStored(value) == expected,
-                                 qPrintable(QStringLiteral("%1 (%2)").arg(value).arg(expected)));
-                        ++checked;
-                    }
-                }
+        ForEachPlacedInsert(inserts, [&](const QString& plain, const QString& replaced, const QString& inserted) {
+            for (const QString& value : {plain, replaced, inserted, QLatin1Char('"') + replaced + QLatin1Char('"'),
+                                         QLatin1Char('"') + inserted}) {
+                const bool expected = StorableCharacterByCharacter(value);
+                QVERIFY2(ValueCanBeStored(value) == expected,
+                         qPrintable(QStringLiteral("%1 (%2)").arg(value).arg(expected)));
+                ++checked;
             }
-        }
+        });
         QCOMPARE(checked, 45 * 21 * 5);
     }
 
@@ -469,33 +477,24 @@ class ConfigWriterTest : public QObject {
         state.Settings[1].Entries[setting::XResolution].Value = QStringLiteral("1280");
         state.Settings[1].Entries[setting::YResolution].Value = QStringLiteral("1024");
         int written = 0, checked = 0;
-        for (int length = 1; length <= 9; ++length) {
-            const QString plain = QStringLiteral("abcdefghi").left(length);
-            for (int at = 0; at < length; ++at) {
-                for (const QString& insert : inserts) {
-                    QString replaced = plain;
-                    replaced.replace(at, 1, insert);
-                    QString inserted = plain;
-                    inserted.insert(at, insert);
-                    for (const QString& value : {plain, replaced, inserted}) {
-                        state.Settings[game].Entries[setting::FragmentShader].Value = value;
-                        state.Settings[1].Entries[setting::Throttle].Value = value;
-                        const bool storable = StorableCharacterByCharacter(value);
-                        const QByteArray bytes = BuildConfigBytes(state);
-                        const QByteArray line = storable ? "FragmentShader = " + value.toUtf8() + "\r\n" : "";
-                        const QByteArray globalLine = storable ? "Throttle = " + value.toUtf8() + "\r\n" : "";
-                        QVERIFY2(bytes.contains("\r\n\r\n[ g ]\r\n\r\nWideScreen = 0\r\n" + line +
-                                                "VertexShader = 1\r\n\r\n\r\n;****"),
-                                 qPrintable(value));
-                        QVERIFY2(bytes.contains("\r\n\r\nXResolution = 1280\r\nYResolution = 1024\r\n" +
-                                                globalLine + "\r\n\r\n;****"),
-                                 qPrintable(value));
-                        written += storable;
-                        ++checked;
-                    }
-                }
+        ForEachPlacedInsert(inserts, [&](const QString& plain, const QString& replaced, const QString& inserted) {
+            for (const QString& value : {plain, replaced, inserted}) {
+                state.Settings[game].Entries[setting::FragmentShader].Value = value;
+                state.Settings[1].Entries[setting::Throttle].Value = value;
+                const bool storable = StorableCharacterByCharacter(value);
+                const QByteArray bytes = BuildConfigBytes(state);
+                const QByteArray line = storable ? "FragmentShader = " + value.toUtf8() + "\r\n" : "";
+                const QByteArray globalLine = storable ? "Throttle = " + value.toUtf8() + "\r\n" : "";
+                QVERIFY2(bytes.contains("\r\n\r\n[ g ]\r\n\r\nWideScreen = 0\r\n" + line +
+                                        "VertexShader = 1\r\n\r\n\r\n;****"),
+                         qPrintable(value));
+                QVERIFY2(bytes.contains("\r\n\r\nXResolution = 1280\r\nYResolution = 1024\r\n" + globalLine +
+                                        "\r\n\r\n;****"),
+                         qPrintable(value));
+                written += storable;
+                ++checked;
             }
-        }
+        });
         QCOMPARE(checked, 45 * 13 * 3);
         QVERIFY(written > checked / 3 && written < checked);
     }
