@@ -57,8 +57,8 @@ int main(int argc, char* argv[])
     // object is made: with large folders, their reading is the longest part of the start.
     const std::future<void> fonts = qvx::BeginReadingFontConfiguration();
     const QString earlyFolder = command.folder.isEmpty() ? qvx::ProgramFolderBeforeApplication() : command.folder;
-    auto early = command.action == qvx::CommandLineAction::Run ? qvx::MainWindow::BeginReadingFolders(earlyFolder)
-                                                              : std::future<qvx::MainWindow::EarlyListings>();
+    auto early = command.action == qvx::CommandLineAction::Run ? qvx::BeginReadingFolders(earlyFolder)
+                                                              : std::future<qvx::EarlyListings>();
     QApplication app(argc, argv);
     // Docks match the window to quorvantix-ui.desktop by this name (Wayland app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("quorvantix-ui"));
@@ -71,10 +71,12 @@ int main(int argc, char* argv[])
             Print(stderr, error + QLatin1Char('\n'));
         return status;
     }
-    // Folders read for another program folder are of no use: that one's are read as the window is built.
-    qvx::MainWindow window(state, state.ProgramFolder == earlyFolder
-                                      ? std::move(early)
-                                      : qvx::MainWindow::BeginReadingFolders(state.ProgramFolder));
+    // The configuration, the catalogue and the scan are read while the window is built. Folders
+    // read for another program folder are of no use: that one's are read then too.
+    qvx::MainWindow window(state, qvx::BeginLoading(state, qvx::kCatalogueTimeLimitMs,
+                                                    state.ProgramFolder == earlyFolder
+                                                        ? std::move(early)
+                                                        : qvx::BeginReadingFolders(state.ProgramFolder)));
     window.Form_Load();
     if (window.hasEnded())
         return window.startFailure().isEmpty() ? 0 : qvx::kStartFailedExitStatus;

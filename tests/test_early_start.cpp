@@ -20,7 +20,7 @@ struct BeforeApplication {
     QString programFolder;
     std::future<void> fonts;
     std::unique_ptr<test::ProgramFolder> folder;
-    std::future<MainWindow::EarlyListings> listings;
+    std::future<EarlyListings> listings;
 };
 
 // An emulator that lists two games, and the archive of the first.
@@ -88,7 +88,7 @@ int main(int argc, char* argv[])
     before.fonts = BeginReadingFontConfiguration();
     before.folder = std::make_unique<test::ProgramFolder>();
     LayOut(*before.folder);
-    before.listings = MainWindow::BeginReadingFolders(before.folder->dir.path());
+    before.listings = BeginReadingFolders(before.folder->dir.path());
     QApplication app(argc, argv);
     EarlyStartTest test(before);
     const int failures = QTest::qExec(&test, argc, argv);

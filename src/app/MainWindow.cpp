@@ -116,19 +116,21 @@ template <typename T> T* Named(T* object, const char* name)
 
 } // namespace
 
-std::future<MainWindow::EarlyListings> MainWindow::BeginReadingFolders(const QString& programFolder)
-{
-    // Large folders take longer to read than the window takes to build: both at once.
-    if (programFolder.isEmpty())
-        return {};
-    return std::async(std::launch::async | std::launch::deferred, &MainWindow::ReadEarlyListings, programFolder);
-}
-
 MainWindow::MainWindow(AppState& state) : MainWindow(state, BeginReadingFolders(state.ProgramFolder)) {}
 
 MainWindow::MainWindow(AppState& state, std::future<EarlyListings> early)
+    : MainWindow(state, std::move(early), std::future<StartupLoad>())
+{
+}
+
+MainWindow::MainWindow(AppState& state, std::future<StartupLoad> loading)
+    : MainWindow(state, std::future<EarlyListings>(), std::move(loading))
+{
+}
+
+MainWindow::MainWindow(AppState& state, std::future<EarlyListings> early, std::future<StartupLoad> loading)
     : QMainWindow(nullptr), m_state(state), m_snapListings(kSnapshotSuffix), m_iconListings(kIconSuffix),
-      m_earlyListings(std::move(early))
+      m_earlyListings(std::move(early)), m_loading(std::move(loading))
 {
     InitAppResources();
     EndProgram = [] { QCoreApplication::exit(0); };
@@ -433,14 +435,10 @@ QPixmap MainWindow::windowIconPixmap() const
 
 void MainWindow::Form_Load()
 {
-    // The emulator lists its games while the configuration is read: neither needs the other, and
-    // its output is read in its turn, after the configuration.
-    std::future<CatalogueRun> catalogue = std::async(std::launch::async | std::launch::deferred,
-                                                     &RunCatalogueProgram, m_state.ProgramFolder,
-                                                     CatalogueTimeLimitMs);
-    PrepareStartupState(m_state, m_state.ProgramFolder);
-    CreateFolders(m_state);
-    LoadConfiguration(std::move(catalogue));
+    // Begun here unless the caller began it while the window was built.
+    if (!m_loading.valid())
+        m_loading = BeginLoading(m_state, CatalogueTimeLimitMs, std::move(m_earlyListings));
+    ShowLoad(m_loading.get());
     if (m_ended)
         return;
     // The list was just filled in the language read: only the texts need to follow it.
@@ -448,9 +446,10 @@ void MainWindow::Form_Load()
     lstGames->setFocus();
 }
 
-void MainWindow::LoadConfiguration(std::future<CatalogueRun> catalogue)
+void MainWindow::ShowLoad(StartupLoad loaded)
 {
-    ShowStartupChoices(LoadConfigFile(m_state));
+    m_state = std::move(loaded.state);
+    ShowStartupChoices(loaded.choices);
     LoadLibraryChoices();
     // Runs cut short by a crash or a power loss are recorded now, with what the file said before,
     // and reach the configuration file as any recorded run does.
@@ -458,7 +457,34 @@ void MainWindow::LoadConfiguration(std::future<CatalogueRun> catalogue)
         MessageBox::show(this, LocalText(m_state.Language, msg::ErrorTitle),
                          LocalText(m_state.Language, msg::PlayTimeNotWritten).arg(ConfigFilePath(m_state)),
                          QMessageBox::Critical, QMessageBox::Ok);
-    LoadGameCatalogue(std::move(catalogue));
+    const CatalogueResult& result = loaded.catalogue;
+    if (result.outcome != CatalogueOutcome::Read) {
+        const int message = result.outcome == CatalogueOutcome::EmulatorMissing ? msg::EmulatorMissing
+                                                                                : msg::EmulatorNotWorking;
+        m_startFailure = StartFailureText(result.outcome, m_state.ProgramFolder);
+        if (ReportStartFailure)
+            ReportStartFailure(m_startFailure);
+        MessageBox::show(this, LocalText(m_state.Language, msg::ErrorTitle),
+                         LocalText(m_state.Language, message), QMessageBox::Critical, QMessageBox::Ok);
+        endProgram();
+        return;
+    }
+    m_snapListings = std::move(loaded.snaps);
+    m_iconListings = std::move(loaded.icons);
+    // Watching large folders takes the kernel a while: on a thread of its own while the list is
+    // filled and the window shown, and not waited for; a change made before the watches take
+    // effect shows in the stamps the listings were read with.
+    BeginWatchingFolders(std::move(loaded.romStamps), std::move(loaded.pictureStamps));
+    if (result.bannerSeen)
+        setWindowTitle(MainWindowTitle(m_state));
+    // The first game's snapshot is decoded on a worker while the window is shown, and is in place
+    // before the window's first frame.
+    m_decodeAside = true;
+    FillGameList();
+    m_decodeAside = false;
+    show();
+    if (const int game = selectedGame(); game >= 0)
+        ShowSnapshot(game);
 }
 
 void MainWindow::ShowStartupChoices(const StartupChoices& choices)
@@ -473,24 +499,6 @@ void MainWindow::ShowStartupChoices(const StartupChoices& choices)
         checkLanguageEntry(LanguageMenuEntry(m_state.Language));
 }
 
-MainWindow::EarlyListings MainWindow::ReadEarlyListings(const QString& programFolder)
-{
-    // Only reads: the folder slots as the configuration file holds them now, on a state of its own.
-    AppState probe;
-    probe.ProgramFolder = programFolder;
-    probe.RomPaths[kOwnFolderSlot] = probe.Path(QStringLiteral("roms"));
-    probe.SnapPaths[kOwnFolderSlot] = probe.Path(QStringLiteral("snaps"));
-    probe.IconPaths[kOwnFolderSlot] = probe.Path(QStringLiteral("icons"));
-    ReadFolderSlots(probe);
-    EarlyListings early{FolderListingCache(kRomSuffix), FolderListingCache(kSnapshotSuffix),
-                        FolderListingCache(kIconSuffix)};
-    FolderListingCache::prefetch(
-        {{&early.roms, SlotFolders(probe.Folders(probe.RomPaths), kRomSuffix)},
-         {&early.snaps, SlotFolders(probe.Folders(probe.SnapPaths), kSnapshotSuffix)},
-         {&early.icons, SlotFolders(probe.Folders(probe.IconPaths), kIconSuffix)}});
-    return early;
-}
-
 void MainWindow::ReloadConfigurationIfWanted(const OptionsDialog& dialog)
 {
     // The options dialog found the file changed by another program and the user chose to read it.
@@ -499,84 +507,6 @@ void MainWindow::ReloadConfigurationIfWanted(const OptionsDialog& dialog)
     ShowStartupChoices(ReloadConfigFile(m_state));
     ScanRomFolders(m_state);
     ApplyCaptions();
-}
-
-void MainWindow::LoadGameCatalogue(std::future<CatalogueRun> catalogue)
-{
-    CatalogueResult result;
-    {
-        // The folders are read while the catalogue runs: both take a while and neither needs the
-        // other. The ROM folders' listings go once the scan is done.
-        FolderListingCache romListings(kRomSuffix);
-        std::future<void> reading =
-            std::async(std::launch::async | std::launch::deferred,
-                       [this, &romListings, roms = SlotFolders(m_state.Folders(m_state.RomPaths), kRomSuffix),
-                        snaps = SlotFolders(m_state.Folders(m_state.SnapPaths), kSnapshotSuffix),
-                        icons = SlotFolders(m_state.Folders(m_state.IconPaths), kIconSuffix)] {
-                           if (m_earlyListings.valid()) {
-                               EarlyListings early = m_earlyListings.get();
-                               romListings = std::move(early.roms);
-                               m_snapListings = std::move(early.snaps);
-                               m_iconListings = std::move(early.icons);
-                           }
-                           // What changed since (or was read too close to a change) is read again.
-                           for (FolderListingCache* cache : {&romListings, &m_snapListings, &m_iconListings})
-                               cache->dropChanged();
-                           FolderListingCache::prefetch(
-                               {{&romListings, roms}, {&m_snapListings, snaps}, {&m_iconListings, icons}});
-                       });
-        result = ReadGameCatalogue(m_state, catalogue.get());
-        reading.wait();
-        if (result.outcome == CatalogueOutcome::Read) {
-            KeepOnlyGamePictures();
-            // Watching large folders takes the kernel a while: on a thread of its own while the
-            // list is filled and the window shown, and not waited for; a change made before the
-            // watches take effect shows in the stamps the listings were read with. Begun after the
-            // folder reads, whose look-ups of the folders it would hold up.
-            BeginWatchingFolders(romListings.readStamps(), [this] {
-                auto stamps = m_snapListings.readStamps();
-                for (auto& icon : m_iconListings.readStamps())
-                    stamps.push_back(std::move(icon));
-                return stamps;
-            }());
-            ScanRomFolders(m_state, romListings);
-        }
-    }
-    if (result.outcome != CatalogueOutcome::Read) {
-        const int message = result.outcome == CatalogueOutcome::EmulatorMissing ? msg::EmulatorMissing
-                                                                                : msg::EmulatorNotWorking;
-        m_startFailure = StartFailureText(result.outcome, m_state.ProgramFolder);
-        if (ReportStartFailure)
-            ReportStartFailure(m_startFailure);
-        MessageBox::show(this, LocalText(m_state.Language, msg::ErrorTitle),
-                         LocalText(m_state.Language, message), QMessageBox::Critical, QMessageBox::Ok);
-        endProgram();
-        return;
-    }
-    if (result.bannerSeen)
-        setWindowTitle(MainWindowTitle(m_state));
-    // The first game's snapshot is decoded on a worker while the window is shown, and is in place
-    // before the window's first frame.
-    m_decodeAside = true;
-    FillGameList();
-    m_decodeAside = false;
-    show();
-    if (const int game = selectedGame(); game >= 0)
-        ShowSnapshot(game);
-}
-
-void MainWindow::KeepOnlyGamePictures()
-{
-    // Only the catalogue's games are ever looked up (the catalogue is read once a run): the other
-    // files of a picture folder need take no memory.
-    QStringList snapshots, icons;
-    for (const GameEntry& game : m_state.GameList) {
-        const QString name = game.RomName.mid(game.RomName.lastIndexOf(QLatin1Char('/')) + 1);
-        snapshots << name + kSnapshotSuffix;
-        icons << name + kIconSuffix;
-    }
-    m_snapListings.keepOnly(snapshots);
-    m_iconListings.keepOnly(icons);
 }
 
 void MainWindow::FillGameList()

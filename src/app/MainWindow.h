@@ -2,6 +2,7 @@
 
 #include "app/core/GameCatalogue.h"
 #include "app/core/GameListFilter.h"
+#include "app/core/StartupLoad.h"
 #include "model/AppState.h"
 #include "platform/ElidedLabel.h"
 #include "platform/core/FileLookup.h"
@@ -39,21 +40,12 @@ struct StartupChoices;
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
-    // The folders that the configuration file names, read while the window is built; the load
-    // handler keeps the listings of folders unchanged since (see FolderListingCache::dropChanged).
-    struct EarlyListings {
-        FolderListingCache roms;
-        FolderListingCache snaps;
-        FolderListingCache icons;
-    };
-    // Begins those reads on a worker. Needs no Qt object: begun before the application object is
-    // made, the reads overlap its making too.
-    static std::future<EarlyListings> BeginReadingFolders(const QString& programFolder);
-
-    // Begins the reads itself.
+    // Begins the folder reads itself (BeginReadingFolders); the load handler begins the load.
     explicit MainWindow(AppState& state);
-    // early: the reads begun for state's program folder (an invalid future: none).
+    // early: the folder reads begun for state's program folder (an invalid future: none).
     MainWindow(AppState& state, std::future<EarlyListings> early);
+    // loading: the start-up load begun for state (BeginLoading), made while the window is built.
+    MainWindow(AppState& state, std::future<StartupLoad> loading);
 
     // Ends the program at once; tests replace it. Runs after any fatal message was closed.
     std::function<void()> EndProgram;
@@ -66,12 +58,10 @@ class MainWindow : public QMainWindow {
     // After a start that ended on a fatal condition: that line; else empty.
     const QString& startFailure() const { return m_startFailure; }
 
+    // Takes the start-up load over (begun now unless it was begun before), then shows the window.
     void Form_Load();
-    // The load handler's steps; catalogue is the emulator's run, begun by the load handler.
-    void LoadConfiguration(std::future<CatalogueRun> catalogue);
     void ShowStartupChoices(const StartupChoices& choices);
     void ReloadConfigurationIfWanted(const OptionsDialog& dialog);
-    void LoadGameCatalogue(std::future<CatalogueRun> catalogue);
     void FillGameList();
     // The window's and the menus' texts in the language in force, then the list filled again in
     // that language's title order and words.
@@ -157,6 +147,7 @@ class MainWindow : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    MainWindow(AppState& state, std::future<EarlyListings> early, std::future<StartupLoad> loading);
     void CreateLayout();
     void CreateMenus();
     void DescribeControls();
@@ -196,7 +187,9 @@ class MainWindow : public QMainWindow {
     std::future<QImage> m_snapshotDecode;
     bool m_decodeAside = false;
     void FinishSnapshot();
-    void KeepOnlyGamePictures();
+    // The load's result on screen: the window's choices, its title and the list, or the message of
+    // a start that fails.
+    void ShowLoad(StartupLoad loaded);
     // Icons as decoded and scaled for the details panel, by path, each with the stamp of the file it
     // came from: a selection change reads an icon file only when it is new or has changed.
     struct DecodedIcon {
@@ -220,8 +213,8 @@ class MainWindow : public QMainWindow {
     // Kept from the first change on, so that a change reads only the folder that changed.
     FolderListingCache m_romListings{QString(kRomSuffix)};
 
-    static EarlyListings ReadEarlyListings(const QString& programFolder);
     std::future<EarlyListings> m_earlyListings;
+    std::future<StartupLoad> m_loading;
     QIcon m_starIcon;
     QIcon m_blankIcon;
 };

@@ -12,14 +12,14 @@ QString ProgramFolder::path(const QString& tail) const
     return dir.path() + QLatin1Char('/') + tail;
 }
 
-MainWindow& ProgramFolder::start(std::future<MainWindow::EarlyListings> early)
+MainWindow& ProgramFolder::start(std::future<EarlyListings> early)
 {
     construct(std::move(early));
     window->Form_Load();
     return *window;
 }
 
-MainWindow& ProgramFolder::construct(std::future<MainWindow::EarlyListings> early)
+MainWindow& ProgramFolder::construct(std::future<EarlyListings> early)
 {
     state.ProgramFolder = dir.path();
     window = early.valid() ? std::make_unique<MainWindow>(state, std::move(early))

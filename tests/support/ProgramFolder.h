@@ -21,10 +21,10 @@ struct ProgramFolder {
     QString path(const QString& tail) const;
 
     // Builds the main window over the folder and runs its start-up. early: the folder reads begun
-    // before (MainWindow::BeginReadingFolders); invalid, the window begins them itself.
-    MainWindow& start(std::future<MainWindow::EarlyListings> early = {});
+    // before (BeginReadingFolders); invalid, the window begins them itself.
+    MainWindow& start(std::future<EarlyListings> early = {});
     // Builds the main window over the folder without running its start-up.
-    MainWindow& construct(std::future<MainWindow::EarlyListings> early = {});
+    MainWindow& construct(std::future<EarlyListings> early = {});
 
     // Selects row of the game list; the list's click handler runs even for the current row.
     void select(int row);

@@ -18,13 +18,13 @@ int main(int argc, char* argv[])
     qvx::ShareOneHeapAcrossThreads();
     const std::future<void> fonts = qvx::BeginReadingFontConfiguration();
     const QString programFolder = QString::fromLocal8Bit(argv[1]);
-    auto early = qvx::MainWindow::BeginReadingFolders(programFolder);
+    auto early = qvx::BeginReadingFolders(programFolder);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     qvx::bench::WatchFirstExpose();
     qvx::AppState state;
     state.ProgramFolder = programFolder;
-    qvx::MainWindow window(state, std::move(early));
+    qvx::MainWindow window(state, qvx::BeginLoading(state, qvx::kCatalogueTimeLimitMs, std::move(early)));
     window.Form_Load();
     if (window.hasEnded())
         return 1;
