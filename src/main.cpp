@@ -71,12 +71,9 @@ int main(int argc, char* argv[])
             Print(stderr, error + QLatin1Char('\n'));
         return status;
     }
-    // The configuration, the catalogue and the scan are read while the window is built. Folders
-    // read for another program folder are of no use: that one's are read then too.
-    qvx::MainWindow window(state, qvx::BeginLoading(state, qvx::kCatalogueTimeLimitMs,
-                                                    state.ProgramFolder == earlyFolder
-                                                        ? std::move(early)
-                                                        : qvx::BeginReadingFolders(state.ProgramFolder)));
+    // Folders read for another program folder are of no use: that one's are read as the window is built.
+    qvx::MainWindow window(state, state.ProgramFolder == earlyFolder ? std::move(early)
+                                                                     : qvx::BeginReadingFolders(state.ProgramFolder));
     window.Form_Load();
     if (window.hasEnded())
         return window.startFailure().isEmpty() ? 0 : qvx::kStartFailedExitStatus;

@@ -116,21 +116,15 @@ template <typename T> T* Named(T* object, const char* name)
 
 } // namespace
 
-MainWindow::MainWindow(AppState& state) : MainWindow(state, BeginReadingFolders(state.ProgramFolder)) {}
+MainWindow::MainWindow(AppState& state) : MainWindow(state, BeginReadingFolders(state.ProgramFolder), false) {}
 
-MainWindow::MainWindow(AppState& state, std::future<EarlyListings> early)
-    : MainWindow(state, std::move(early), std::future<StartupLoad>())
+MainWindow::MainWindow(AppState& state, std::future<EarlyListings> early) : MainWindow(state, std::move(early), true)
 {
 }
 
-MainWindow::MainWindow(AppState& state, std::future<StartupLoad> loading)
-    : MainWindow(state, std::future<EarlyListings>(), std::move(loading))
-{
-}
-
-MainWindow::MainWindow(AppState& state, std::future<EarlyListings> early, std::future<StartupLoad> loading)
+MainWindow::MainWindow(AppState& state, std::future<EarlyListings> early, bool loadWhileBuilding)
     : QMainWindow(nullptr), m_state(state), m_snapListings(kSnapshotSuffix), m_iconListings(kIconSuffix),
-      m_earlyListings(std::move(early)), m_loading(std::move(loading))
+      m_earlyListings(std::move(early))
 {
     InitAppResources();
     EndProgram = [] { QCoreApplication::exit(0); };
@@ -150,6 +144,9 @@ MainWindow::MainWindow(AppState& state, std::future<EarlyListings> early, std::f
     QAccessible::isActive();
     setWindowIcon(QIcon(QPixmap::fromImage(icon.get())));
     setFont(InterfaceFont(verdana.get()));
+    // Not before the font database is in, whose making the window waits for: the load would slow it.
+    if (loadWhileBuilding)
+        m_loading = BeginLoading(m_state, CatalogueTimeLimitMs, std::move(m_earlyListings));
     CreateLayout();
     CreateMenus();
     DescribeControls();
@@ -435,7 +432,7 @@ QPixmap MainWindow::windowIconPixmap() const
 
 void MainWindow::Form_Load()
 {
-    // Begun here unless the caller began it while the window was built.
+    // Begun here unless it was begun while the window was built.
     if (!m_loading.valid())
         m_loading = BeginLoading(m_state, CatalogueTimeLimitMs, std::move(m_earlyListings));
     ShowLoad(m_loading.get());

@@ -40,12 +40,12 @@ struct StartupChoices;
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
-    // Begins the folder reads itself (BeginReadingFolders); the load handler begins the load.
+    // Begins the folder reads itself (BeginReadingFolders); the load handler begins the rest of the
+    // start-up load, so that a caller may first change CatalogueTimeLimitMs or the folder.
     explicit MainWindow(AppState& state);
-    // early: the folder reads begun for state's program folder (an invalid future: none).
+    // The program's start. early: the folder reads begun for state's program folder (an invalid
+    // future: none). The rest of the start-up load (BeginLoading) begins while the controls are made.
     MainWindow(AppState& state, std::future<EarlyListings> early);
-    // loading: the start-up load begun for state (BeginLoading), made while the window is built.
-    MainWindow(AppState& state, std::future<StartupLoad> loading);
 
     // Ends the program at once; tests replace it. Runs after any fatal message was closed.
     std::function<void()> EndProgram;
@@ -147,7 +147,7 @@ class MainWindow : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    MainWindow(AppState& state, std::future<EarlyListings> early, std::future<StartupLoad> loading);
+    MainWindow(AppState& state, std::future<EarlyListings> early, bool loadWhileBuilding);
     void CreateLayout();
     void CreateMenus();
     void DescribeControls();

@@ -24,7 +24,7 @@ int main(int argc, char* argv[])
     qvx::bench::WatchFirstExpose();
     qvx::AppState state;
     state.ProgramFolder = programFolder;
-    qvx::MainWindow window(state, qvx::BeginLoading(state, qvx::kCatalogueTimeLimitMs, std::move(early)));
+    qvx::MainWindow window(state, std::move(early));
     window.Form_Load();
     if (window.hasEnded())
         return 1;

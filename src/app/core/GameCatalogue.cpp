@@ -5,9 +5,7 @@
 #include "platform/core/TextCodec.h"
 #include "text/core/MessageCatalog.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTextBoundaryFinder>
 #include <system_error>
 #include <thread>
@@ -47,62 +45,10 @@ QString BoundedTitle(QStringView text)
 
 } // namespace
 
-CapturedOutput CaptureOutput(const QString& program, const QStringList& arguments,
-                             const QString& workingFolder, int timeLimitMs, qsizetype maxBytes)
-{
-    CapturedOutput result;
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setWorkingDirectory(workingFolder);
-    // Nothing is ever written to the emulator: a program that reads its input sees its end at once.
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    QElapsedTimer clock;
-    clock.start();
-    process.start(QIODevice::ReadOnly);
-    if (!process.waitForStarted(qMax(1, timeLimitMs)))
-        return result;
-    result.started = true;
-    bool cut = false;
-    const auto take = [&] {
-        // Drained whatever its size, so the child never blocks on a full pipe; kept up to maxBytes.
-        const QByteArray chunk = process.readAllStandardOutput();
-        const qsizetype room = maxBytes - result.bytes.size();
-        if (chunk.size() > room) {
-            result.bytes.append(chunk.constData(), room);
-            cut = true;
-        } else {
-            result.bytes += chunk;
-        }
-    };
-    while (process.state() != QProcess::NotRunning) {
-        const qint64 left = timeLimitMs - clock.elapsed();
-        if (left <= 0) {
-            process.kill();
-            process.waitForFinished(5000);
-            result.timedOut = true;
-            result.bytes.clear();
-            return result;
-        }
-        if (!process.waitForReadyRead(int(left)) && process.state() != QProcess::NotRunning)
-            process.waitForFinished(int(qMax<qint64>(1, timeLimitMs - clock.elapsed())));
-        take();
-    }
-    take();
-    if (cut) {
-        // The line that was cut is absent, as is everything after it.
-        const qsizetype lastEnd = qMax(result.bytes.lastIndexOf('\n'), result.bytes.lastIndexOf('\r'));
-        if (lastEnd >= 0)
-            result.bytes.truncate(lastEnd + 1);
-    }
-    return result;
-}
-
 QString ShellExecuteCapture(const QString& program, const QStringList& arguments,
                             const QString& workingFolder, int timeLimitMs)
 {
-    return DecodeTextByLine(CaptureOutput(program, arguments, workingFolder, timeLimitMs).bytes);
+    return DecodeTextByLine(CaptureOutput(program, arguments, workingFolder, timeLimitMs, kMaxCatalogueBytes).bytes);
 }
 
 CatalogueLine ParseCatalogueLine(AppState& state, const QString& line)
@@ -168,7 +114,8 @@ CatalogueRun RunCatalogueProgram(const QString& programFolder, int timeLimitMs)
     const QString emulator = FindEmulator(programFolder);
     run.emulatorFound = !emulator.isEmpty();
     if (run.emulatorFound)
-        run.output = CaptureOutput(emulator, {QStringLiteral("-print-games")}, programFolder, timeLimitMs);
+        run.output =
+            CaptureOutput(emulator, {QStringLiteral("-print-games")}, programFolder, timeLimitMs, kMaxCatalogueBytes);
     return run;
 }
 

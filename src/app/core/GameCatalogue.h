@@ -3,6 +3,7 @@
 #include "model/AppState.h"
 #include "model/GameFiles.h"
 #include "platform/core/FileLookup.h"
+#include "platform/core/OutputCapture.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,19 +16,6 @@ constexpr int kCatalogueTimeLimitMs = 30000;
 constexpr qsizetype kMaxCatalogueBytes = 64 * 1024 * 1024;
 // Titles are cut to this many characters (at a character boundary): a longer one is no title.
 constexpr qsizetype kMaxTitleLength = 1000;
-
-struct CapturedOutput {
-    QByteArray bytes;      // at most maxBytes, cut after the last line end when there was more
-    bool started = false;  // the program could be started
-    bool timedOut = false; // it had not ended within the time limit and was ended
-};
-
-// Runs program with arguments in workingFolder, its standard input empty and closed, and
-// collects its standard output (standard error is discarded) until it ends. A program that has
-// not ended within timeLimitMs is killed; output beyond maxBytes is drained and dropped.
-CapturedOutput CaptureOutput(const QString& program, const QStringList& arguments,
-                             const QString& workingFolder, int timeLimitMs = kCatalogueTimeLimitMs,
-                             qsizetype maxBytes = kMaxCatalogueBytes);
 
 // CaptureOutput's bytes, each line decoded on its own; empty when the program could not be
 // started or did not end in time.
