@@ -3,6 +3,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/core/GameCatalogue.h"
+#include "app/core/GamePictures.h"
 #include "app/core/MainWindowOps.h"
 #include "app/core/TitleOrder.h"
 #include "launch/GamingWindow.h"
@@ -60,7 +61,8 @@ namespace {
 
 constexpr int kSnapshotWidth = 384;
 constexpr int kSnapshotHeight = 288;
-constexpr int kIconBox = 64;
+// The snapshot's size until the window is first laid out.
+constexpr QSize kFirstSnapshotSize(kSnapshotWidth, kSnapshotHeight);
 
 // PNG is built into Qt: without format detection no image plugin is loaded to ask about it.
 QImage ReadBuiltInPng(const QString& path)
@@ -68,44 +70,6 @@ QImage ReadBuiltInPng(const QString& path)
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
     return reader.read();
-}
-
-// Decoded at the size shown, so a large snapshot costs no more than a small one. Touches no
-// widget: it may run on a worker thread.
-QImage DecodeSnapshot(const QString& path, const QSize& size)
-{
-    QFile file;
-    if (!OpenRegularFile(file, path))
-        return {};
-    // A file of usual size is read in one go and decoded from memory: the reader tells the format
-    // from the contents, and each image plugin it asks would otherwise seek back and read the file's
-    // start again.
-    constexpr qint64 kReadWholeBytes = 8 << 20;
-    QBuffer buffer;
-    QIODevice* source = &file;
-    if (file.size() <= kReadWholeBytes) {
-        buffer.setData(file.readAll());
-        file.close();
-        buffer.open(QIODevice::ReadOnly);
-        source = &buffer;
-    }
-    QImageReader reader(source);
-    reader.setScaledSize(size);
-    return reader.read();
-}
-
-// The icon as the details panel shows it, no larger than its box; null when the file is no picture.
-QPixmap DecodeIcon(const QString& path)
-{
-    QImage picture;
-    QFile file;
-    if (OpenRegularFile(file, path))
-        picture = QImageReader(&file).read();
-    if (picture.isNull())
-        return {};
-    if (picture.width() > kIconBox || picture.height() > kIconBox)
-        picture = picture.scaled(kIconBox, kIconBox, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return QPixmap::fromImage(std::move(picture));
 }
 
 template <typename T> T* Named(T* object, const char* name)
@@ -146,7 +110,7 @@ MainWindow::MainWindow(AppState& state, std::future<EarlyListings> early, bool l
     setFont(InterfaceFont(verdana.get()));
     // Not before the font database is in, whose making the window waits for: the load would slow it.
     if (loadWhileBuilding)
-        m_loading = BeginLoading(m_state, CatalogueTimeLimitMs, std::move(m_earlyListings));
+        m_loading = BeginLoading(m_state, CatalogueTimeLimitMs, std::move(m_earlyListings), kFirstSnapshotSize);
     CreateLayout();
     CreateMenus();
     DescribeControls();
@@ -434,7 +398,7 @@ void MainWindow::Form_Load()
 {
     // Begun here unless it was begun while the window was built.
     if (!m_loading.valid())
-        m_loading = BeginLoading(m_state, CatalogueTimeLimitMs, std::move(m_earlyListings));
+        m_loading = BeginLoading(m_state, CatalogueTimeLimitMs, std::move(m_earlyListings), kFirstSnapshotSize);
     ShowLoad(m_loading.get());
     if (m_ended)
         return;
@@ -447,7 +411,7 @@ void MainWindow::ShowLoad(StartupLoad loaded)
 {
     m_state = std::move(loaded.state);
     ShowStartupChoices(loaded.choices);
-    LoadLibraryChoices();
+    ShowLibraryChoices();
     // Runs cut short by a crash or a power loss are recorded now, with what the file said before,
     // and reach the configuration file as any recorded run does.
     if (RecoverUnfinishedRuns(m_state) > 0 && StorePlayLogInConfigFile(m_state) != FileWrite::Written)
@@ -468,6 +432,13 @@ void MainWindow::ShowLoad(StartupLoad loaded)
     }
     m_snapListings = std::move(loaded.snaps);
     m_iconListings = std::move(loaded.icons);
+    // The first game's pictures, decoded by the load; a selection that finds another file or size
+    // decodes its own.
+    m_snapshotKey = std::move(loaded.firstSnapshot);
+    m_snapshotDecode = std::move(loaded.firstSnapshotImage);
+    if (!loaded.firstIconPath.isEmpty())
+        m_icons.insert(loaded.firstIconPath,
+                       DecodedIcon{loaded.firstIconFile, QPixmap::fromImage(std::move(loaded.firstIcon))});
     // Watching large folders takes the kernel a while: on a thread of its own while the list is
     // filled and the window shown, and not waited for; a change made before the watches take
     // effect shows in the stamps the listings were read with.
@@ -665,9 +636,9 @@ void MainWindow::ShowSnapshot(int game)
         m_snapshotDecode = std::async(m_decodeAside ? std::launch::async : std::launch::deferred,
                                       &DecodeSnapshot, path, key.size);
         m_snapshotKey = std::move(key);
-        if (m_decodeAside)
-            return; // the load handler shows it once the window is shown
     }
+    if (m_decodeAside && m_snapshotDecode.valid())
+        return; // the load handler shows it once the window is shown
     FinishSnapshot();
 }
 
@@ -695,7 +666,7 @@ void MainWindow::ShowGameIcon(int game)
         // Two entries a game at most, whatever the folders the user points to over the run.
         if (known == m_icons.end() && m_icons.size() >= 2 * (kMaxGames + 1))
             m_icons.clear();
-        known = m_icons.insert(path, DecodedIcon{file, DecodeIcon(path)});
+        known = m_icons.insert(path, DecodedIcon{file, QPixmap::fromImage(DecodeIcon(path))});
     }
     imgIcon->setPixmap(known->picture.isNull() ? windowIconPixmap() : known->picture);
 }

@@ -2,6 +2,7 @@
 
 #include "app/core/GameCatalogue.h"
 #include "app/core/GameListFilter.h"
+#include "app/core/GamePictures.h"
 #include "app/core/StartupLoad.h"
 #include "model/AppState.h"
 #include "platform/ElidedLabel.h"
@@ -158,7 +159,7 @@ class MainWindow : public QMainWindow {
     void checkLanguageEntry(int entry);
     QPixmap windowIconPixmap() const;
     void CreateLibraryControls(QWidget* central, QVBoxLayout* left);
-    void LoadLibraryChoices();
+    void ShowLibraryChoices();
     ListChoice currentChoice() const;
     void describeFavouriteCommand();
     void FolderChanged(const QString& folder);
@@ -174,12 +175,6 @@ class MainWindow : public QMainWindow {
     QString m_startFailure;
 
     // The last snapshot decoded, so that filling the list twice decodes the first game's once.
-    struct SnapshotKey {
-        QString path;
-        QSize size;
-        FileState file;
-        bool operator==(const SnapshotKey&) const = default;
-    };
     SnapshotKey m_snapshotKey;
     QPixmap m_snapshot;
     // The decode of m_snapshotKey's picture until FinishSnapshot shows it: on a worker while

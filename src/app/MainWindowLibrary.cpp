@@ -84,9 +84,8 @@ void MainWindow::CreateLibraryControls(QWidget* central, QVBoxLayout* left)
     mFavourite->setEnabled(false);
 }
 
-void MainWindow::LoadLibraryChoices()
+void MainWindow::ShowLibraryChoices()
 {
-    LoadPlayHistory(m_state.History);
     const QSignalBlocker sortBlocker(cmbSort);
     cmbSort->setCurrentIndex(static_cast<int>(m_state.History.Sort));
     if (m_state.History.FavouritesOnly) {

@@ -1,6 +1,9 @@
 #include "app/core/StartupLoad.h"
 
+#include "app/core/GameListFilter.h"
 #include "app/core/MainWindowOps.h"
+#include "app/core/TitleOrder.h"
+#include "settings/core/LibraryStore.h"
 #include "settings/core/SettingsOps.h"
 
 namespace qvx {
@@ -39,6 +42,43 @@ void KeepOnlyGamePictures(const AppState& state, FolderListingCache& snaps, Fold
     icons.keepOnly(gameIcons);
 }
 
+// The game the list shows first: the list as the window fills it from the choices at start (the
+// configuration file's filter, the stored favourites and sort, no search).
+int FirstListedGame(const AppState& state, const StartupChoices& choices)
+{
+    ListChoice choice;
+    choice.allGames = !(choices.gameListPref && *choices.gameListPref == 1);
+    choice.favouritesOnly = state.History.FavouritesOnly;
+    choice.sort = state.History.Sort;
+    const TitleOrder before(state.Language);
+    const QVector<int> listed =
+        ListedGames(state, choice, [&before](const QString& a, const QString& b) { return before(a, b); });
+    return listed.isEmpty() ? -1 : listed.first();
+}
+
+// Its snapshot, the longest decode of the start, begun at once beside the rest; its icon.
+void DecodeFirstPictures(const AppState& state, const StartupChoices& choices, QSize snapshotSize,
+                         StartupLoad& load)
+{
+    const int game = FirstListedGame(state, choices);
+    if (game < 0)
+        return;
+    const QString& rom = state.GameList[game].RomName;
+    const QString snapshot = FindGameFile(state.Folders(state.SnapPaths), rom, kSnapshotSuffix, load.snaps);
+    if (!snapshot.isEmpty()) {
+        load.firstSnapshot = {snapshot, snapshotSize, FileStateOf(snapshot)};
+        load.firstSnapshotImage =
+            std::async(std::launch::async | std::launch::deferred, &DecodeSnapshot, snapshot, snapshotSize);
+    }
+    const QString icon = FindGameFile(state.Folders(state.IconPaths), rom, kIconSuffix, load.icons);
+    const FileState iconFile = FileStateOf(icon);
+    if (iconFile.regular) {
+        load.firstIconPath = icon;
+        load.firstIconFile = iconFile;
+        load.firstIcon = DecodeIcon(icon);
+    }
+}
+
 } // namespace
 
 std::future<EarlyListings> BeginReadingFolders(const QString& programFolder)
@@ -49,7 +89,8 @@ std::future<EarlyListings> BeginReadingFolders(const QString& programFolder)
     return std::async(std::launch::async | std::launch::deferred, &ReadEarlyListings, programFolder);
 }
 
-StartupLoad LoadAtStart(AppState state, int catalogueTimeLimitMs, std::future<EarlyListings> early)
+StartupLoad LoadAtStart(AppState state, int catalogueTimeLimitMs, std::future<EarlyListings> early,
+                        QSize snapshotSize)
 {
     // The emulator lists its games while the configuration is read: neither needs the other, and
     // its output is read in its turn, after the configuration.
@@ -60,6 +101,7 @@ StartupLoad LoadAtStart(AppState state, int catalogueTimeLimitMs, std::future<Ea
     PrepareStartupState(state, state.ProgramFolder);
     CreateFolders(state);
     load.choices = LoadConfigFile(state);
+    LoadPlayHistory(state.History);
     // The ROM folders' listings go once the scan is done.
     FolderListingCache roms(kRomSuffix);
     {
@@ -91,16 +133,17 @@ StartupLoad LoadAtStart(AppState state, int catalogueTimeLimitMs, std::future<Ea
         for (auto& stamps : load.icons.readStamps())
             load.pictureStamps.push_back(std::move(stamps));
         ScanRomFolders(state, roms);
+        DecodeFirstPictures(state, load.choices, snapshotSize, load);
     }
     load.state = std::move(state);
     return load;
 }
 
 std::future<StartupLoad> BeginLoading(const AppState& state, int catalogueTimeLimitMs,
-                                      std::future<EarlyListings> early)
+                                      std::future<EarlyListings> early, QSize snapshotSize)
 {
     return std::async(std::launch::async | std::launch::deferred, &LoadAtStart, state, catalogueTimeLimitMs,
-                      std::move(early));
+                      std::move(early), snapshotSize);
 }
 
 } // namespace qvx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/GameCatalogue.h"
+#include "app/core/GamePictures.h"
 #include "model/AppState.h"
 #include "platform/core/FileLookup.h"
 #include "settings/core/ConfigFile.h"
@@ -35,15 +36,24 @@ struct StartupLoad {
     // watched is still seen.
     std::vector<std::vector<FolderStamp>> romStamps;
     std::vector<std::vector<FolderStamp>> pictureStamps;
+    // The pictures of the game the list shows first, as the window's choices at start list it: its
+    // snapshot decoding on a worker at the size asked for, and its icon. Empty paths: none.
+    SnapshotKey firstSnapshot;
+    std::future<QImage> firstSnapshotImage;
+    QString firstIconPath;
+    FileState firstIconFile;
+    QImage firstIcon;
 };
 
-// From state (its program folder, clock and per-user history): runs the emulator's catalogue,
-// makes the program's folders, reads the configuration file, then the catalogue's output and
-// which games the ROM folders hold. early: the folder reads begun for that program folder (an
-// invalid future: none). With a catalogue that could not be read, no folder is scanned.
-StartupLoad LoadAtStart(AppState state, int catalogueTimeLimitMs, std::future<EarlyListings> early);
+// From state (its program folder and clock): runs the emulator's catalogue, makes the program's
+// folders, reads the configuration file and the per-user history, then the catalogue's output and
+// which games the ROM folders hold, and begins decoding the first game's snapshot at snapshotSize.
+// early: the folder reads begun for that program folder (an invalid future: none). With a
+// catalogue that could not be read, no folder is scanned.
+StartupLoad LoadAtStart(AppState state, int catalogueTimeLimitMs, std::future<EarlyListings> early,
+                        QSize snapshotSize);
 // The same on a worker, from a copy of state as it is now.
 std::future<StartupLoad> BeginLoading(const AppState& state, int catalogueTimeLimitMs,
-                                      std::future<EarlyListings> early);
+                                      std::future<EarlyListings> early, QSize snapshotSize);
 
 } // namespace qvx
