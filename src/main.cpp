@@ -58,7 +58,7 @@ int main(int argc, char* argv[])
     const std::future<void> fonts = qvx::BeginReadingFontConfiguration();
     const QString earlyFolder = command.folder.isEmpty() ? qvx::ProgramFolderBeforeApplication() : command.folder;
     auto early = command.action == qvx::CommandLineAction::Run ? qvx::BeginReadingFolders(earlyFolder)
-                                                              : std::future<qvx::EarlyListings>();
+                                                               : std::future<qvx::EarlyListings>();
     QApplication app(argc, argv);
     // Docks match the window to quorvantix-ui.desktop by this name (Wayland app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("quorvantix-ui"));
@@ -72,8 +72,9 @@ int main(int argc, char* argv[])
         return status;
     }
     // Folders read for another program folder are of no use: that one's are read as the window is built.
-    qvx::MainWindow window(state, state.ProgramFolder == earlyFolder ? std::move(early)
-                                                                     : qvx::BeginReadingFolders(state.ProgramFolder));
+    qvx::MainWindow window(state, state.ProgramFolder == earlyFolder
+                                      ? std::move(early)
+                                      : qvx::BeginReadingFolders(state.ProgramFolder));
     window.Form_Load();
     if (window.hasEnded())
         return window.startFailure().isEmpty() ? 0 : qvx::kStartFailedExitStatus;

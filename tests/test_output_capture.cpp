@@ -111,7 +111,8 @@ class OutputCaptureTest : public QObject {
     void outputPastTheBoundEndsAtTheLastWholeLine()
     {
         QTemporaryDir folder;
-        const QString program = Script(folder, "i=0\nwhile [ $i -lt 200 ]; do echo 0123456789; i=$((i+1)); done\n");
+        const QString program =
+            Script(folder, "i=0\nwhile [ $i -lt 200 ]; do echo 0123456789; i=$((i+1)); done\n");
         const CapturedOutput out = CaptureOutput(program, {}, folder.path(), kLimitMs, 105);
         QVERIFY(!out.timedOut);
         QCOMPARE(out.bytes, QByteArray("0123456789\n").repeated(9));

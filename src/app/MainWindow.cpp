@@ -80,9 +80,12 @@ template <typename T> T* Named(T* object, const char* name)
 
 } // namespace
 
-MainWindow::MainWindow(AppState& state) : MainWindow(state, BeginReadingFolders(state.ProgramFolder), false) {}
+MainWindow::MainWindow(AppState& state) : MainWindow(state, BeginReadingFolders(state.ProgramFolder), false)
+{
+}
 
-MainWindow::MainWindow(AppState& state, std::future<EarlyListings> early) : MainWindow(state, std::move(early), true)
+MainWindow::MainWindow(AppState& state, std::future<EarlyListings> early)
+    : MainWindow(state, std::move(early), true)
 {
 }
 
@@ -110,7 +113,8 @@ MainWindow::MainWindow(AppState& state, std::future<EarlyListings> early, bool l
     setFont(InterfaceFont(verdana.get()));
     // Not before the font database is in, whose making the window waits for: the load would slow it.
     if (loadWhileBuilding)
-        m_loading = BeginLoading(m_state, CatalogueTimeLimitMs, std::move(m_earlyListings), kFirstSnapshotSize);
+        m_loading =
+            BeginLoading(m_state, CatalogueTimeLimitMs, std::move(m_earlyListings), kFirstSnapshotSize);
     CreateLayout();
     CreateMenus();
     DescribeControls();
@@ -398,7 +402,8 @@ void MainWindow::Form_Load()
 {
     // Begun here unless it was begun while the window was built.
     if (!m_loading.valid())
-        m_loading = BeginLoading(m_state, CatalogueTimeLimitMs, std::move(m_earlyListings), kFirstSnapshotSize);
+        m_loading =
+            BeginLoading(m_state, CatalogueTimeLimitMs, std::move(m_earlyListings), kFirstSnapshotSize);
     ShowLoad(m_loading.get());
     if (m_ended)
         return;

@@ -48,7 +48,8 @@ QString BoundedTitle(QStringView text)
 QString ShellExecuteCapture(const QString& program, const QStringList& arguments,
                             const QString& workingFolder, int timeLimitMs)
 {
-    return DecodeTextByLine(CaptureOutput(program, arguments, workingFolder, timeLimitMs, kMaxCatalogueBytes).bytes);
+    return DecodeTextByLine(
+        CaptureOutput(program, arguments, workingFolder, timeLimitMs, kMaxCatalogueBytes).bytes);
 }
 
 CatalogueLine ParseCatalogueLine(AppState& state, const QString& line)
@@ -114,8 +115,8 @@ CatalogueRun RunCatalogueProgram(const QString& programFolder, int timeLimitMs)
     const QString emulator = FindEmulator(programFolder);
     run.emulatorFound = !emulator.isEmpty();
     if (run.emulatorFound)
-        run.output =
-            CaptureOutput(emulator, {QStringLiteral("-print-games")}, programFolder, timeLimitMs, kMaxCatalogueBytes);
+        run.output = CaptureOutput(emulator, {QStringLiteral("-print-games")}, programFolder, timeLimitMs,
+                                   kMaxCatalogueBytes);
     return run;
 }
 

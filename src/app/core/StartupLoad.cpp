@@ -94,9 +94,9 @@ StartupLoad LoadAtStart(AppState state, int catalogueTimeLimitMs, std::future<Ea
 {
     // The emulator lists its games while the configuration is read: neither needs the other, and
     // its output is read in its turn, after the configuration.
-    std::future<CatalogueRun> catalogue = std::async(std::launch::async | std::launch::deferred,
-                                                     &RunCatalogueProgram, state.ProgramFolder,
-                                                     catalogueTimeLimitMs);
+    std::future<CatalogueRun> catalogue =
+        std::async(std::launch::async | std::launch::deferred, &RunCatalogueProgram, state.ProgramFolder,
+                   catalogueTimeLimitMs);
     StartupLoad load;
     PrepareStartupState(state, state.ProgramFolder);
     CreateFolders(state);
@@ -106,23 +106,23 @@ StartupLoad LoadAtStart(AppState state, int catalogueTimeLimitMs, std::future<Ea
     FolderListingCache roms(kRomSuffix);
     {
         // The folders are read while the catalogue's output is read: neither needs the other.
-        std::future<void> reading =
-            std::async(std::launch::async | std::launch::deferred,
-                       [&load, &roms, &early, romFolders = SlotFolders(state.Folders(state.RomPaths), kRomSuffix),
-                        snaps = SlotFolders(state.Folders(state.SnapPaths), kSnapshotSuffix),
-                        icons = SlotFolders(state.Folders(state.IconPaths), kIconSuffix)] {
-                           if (early.valid()) {
-                               EarlyListings read = early.get();
-                               roms = std::move(read.roms);
-                               load.snaps = std::move(read.snaps);
-                               load.icons = std::move(read.icons);
-                           }
-                           // What changed since (or was read too close to a change) is read again.
-                           for (FolderListingCache* cache : {&roms, &load.snaps, &load.icons})
-                               cache->dropChanged();
-                           FolderListingCache::prefetch(
-                               {{&roms, romFolders}, {&load.snaps, snaps}, {&load.icons, icons}});
-                       });
+        std::future<void> reading = std::async(
+            std::launch::async | std::launch::deferred,
+            [&load, &roms, &early, romFolders = SlotFolders(state.Folders(state.RomPaths), kRomSuffix),
+             snaps = SlotFolders(state.Folders(state.SnapPaths), kSnapshotSuffix),
+             icons = SlotFolders(state.Folders(state.IconPaths), kIconSuffix)] {
+                if (early.valid()) {
+                    EarlyListings read = early.get();
+                    roms = std::move(read.roms);
+                    load.snaps = std::move(read.snaps);
+                    load.icons = std::move(read.icons);
+                }
+                // What changed since (or was read too close to a change) is read again.
+                for (FolderListingCache* cache : {&roms, &load.snaps, &load.icons})
+                    cache->dropChanged();
+                FolderListingCache::prefetch(
+                    {{&roms, romFolders}, {&load.snaps, snaps}, {&load.icons, icons}});
+            });
         load.catalogue = ReadGameCatalogue(state, catalogue.get());
         reading.wait();
     }

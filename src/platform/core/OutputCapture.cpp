@@ -167,8 +167,8 @@ pid_t Spawn(const QString& program, const QStringList& arguments, const QString&
 
 } // namespace
 
-CapturedOutput CaptureOutput(const QString& program, const QStringList& arguments, const QString& workingFolder,
-                             int timeLimitMs, qsizetype maxBytes)
+CapturedOutput CaptureOutput(const QString& program, const QStringList& arguments,
+                             const QString& workingFolder, int timeLimitMs, qsizetype maxBytes)
 {
     CapturedOutput result;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(qMax(1, timeLimitMs));

@@ -16,7 +16,7 @@ struct CapturedOutput {
 // collects its standard output (standard error is discarded) until it ends. A program that has
 // not ended within timeLimitMs is killed; output beyond maxBytes is drained and dropped. Output a
 // program's own children still hold open once it has ended is not waited for.
-CapturedOutput CaptureOutput(const QString& program, const QStringList& arguments, const QString& workingFolder,
-                             int timeLimitMs, qsizetype maxBytes);
+CapturedOutput CaptureOutput(const QString& program, const QStringList& arguments,
+                             const QString& workingFolder, int timeLimitMs, qsizetype maxBytes);
 
 } // namespace qvx
