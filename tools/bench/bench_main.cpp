@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
@@ -42,6 +43,7 @@ struct Options {
     int profileTimes = 0;
     QString profileSelect; // the same for the selection change: a kept program folder
     QString profileSnaps;  // and the snapshot folder shown
+    QString against;       // another build's start-up program, run in the floor's place
 };
 
 struct Row {
@@ -128,16 +130,20 @@ void MeasureStartup(const Options& options, const BenchData& data, QVector<Row>&
     }
     const QString bare = options.binDir + QStringLiteral("/qvx-bench-bare");
     const QString startup = options.binDir + QStringLiteral("/qvx-bench-startup");
+    // Each program is started in every order, so that none always follows the same one (the end
+    // of the one before, a killed process and its window, costs whoever comes next).
+    static const int kOrders[6][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}, {0, 2, 1}, {2, 1, 0}, {1, 0, 2}};
     const QStringList folders = data.RomFolders + QStringList{data.SnapFolder, data.IconFolder};
     QVector<double> launcherMs, floorMs, launcherMb, bareMb, floorMb;
     QString failure;
     for (int r = 0; r < options.warmups + options.runs; ++r) {
         StartRun runs[3];
-        // Turn about: each program goes first, second and third as often.
         for (int k = 0; k < 3; ++k) {
-            const int which = (r + k) % 3;
+            const int which = kOrders[r % 6][k];
             if (which == 0)
                 runs[0] = RunStart(watcher.get(), startup, {data.ProgramFolder}, data.ProgramFolder);
+            else if (which == 1 && !options.against.isEmpty())
+                runs[1] = RunStart(watcher.get(), options.against, {data.ProgramFolder}, data.ProgramFolder);
             else if (which == 1)
                 runs[1] = RunStart(watcher.get(), bare, QStringList{data.ProgramFolder} + folders,
                                    data.ProgramFolder);
@@ -180,9 +186,30 @@ void MeasureStartup(const Options& options, const BenchData& data, QVector<Row>&
                     QStringLiteral("MB"),
                     options.files > 20000 ? 1.15 : 0,
                     {}};
+    if (!options.against.isEmpty()) {
+        // Two builds side by side: the difference of each round, where both met the same machine.
+        time.name = QStringLiteral("1 start-up, this build against the other");
+        time.goal = 0;
+        memoryFloor.name = QStringLiteral("1 peak memory, this build against the other");
+        memoryFloor.goal = 0;
+    }
     if (!launcherMs.isEmpty()) {
         time.value = Median(launcherMs);
         time.floor = Median(floorMs);
+        if (!options.against.isEmpty()) {
+            QVector<double> differences;
+            for (int i = 0; i < launcherMs.size(); ++i)
+                differences << launcherMs[i] - floorMs[i];
+            time.note = QStringLiteral("%1; other = %2; median of the rounds' differences %3 ms")
+                            .arg(where, options.against)
+                            .arg(Median(differences), 0, 'f', 2);
+            memory.value = Median(launcherMb);
+            memory.floor = Median(bareMb);
+            memoryFloor.value = memory.value;
+            memoryFloor.floor = Median(floorMb);
+            rows << time << memory << memoryFloor;
+            return;
+        }
         time.note =
             QStringLiteral("%1; floor = window with menus + catalogue run + %2 folders read side by side")
                 .arg(where)
@@ -551,11 +578,14 @@ int main(int argc, char* argv[])
             options.profileSnaps = QString::fromLocal8Bit(argv[++i]);
             options.profileLauncher = QByteArray(argv[++i]) == "launcher";
             options.profileTimes = qMax(0, QByteArray(argv[++i]).toInt());
+        } else if (arg == "--against" && i + 1 < argc) {
+            options.against = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
+            options.only = 1;
         } else if (arg == "--keep")
             options.keep = true;
         else {
             std::fprintf(stderr, "usage: qvx-bench [--runs N] [--files N] [--figure 1-4] [--display :N] "
-                                 "[--keep] | --profile-read FILE | --profile-write FILE | --profile-rescan "
+                                 "[--keep] [--against OTHER_BUILD/qvx-bench-startup] | --profile-read FILE | --profile-write FILE | --profile-rescan "
                                  "PROGRAM_FOLDER launcher|floor TIMES | "
                                  "--profile-select PROGRAM_FOLDER SNAPSHOT_FOLDER launcher|floor TIMES\n");
             return 2;
