@@ -585,7 +585,8 @@ int main(int argc, char* argv[])
             options.keep = true;
         else {
             std::fprintf(stderr, "usage: qvx-bench [--runs N] [--files N] [--figure 1-4] [--display :N] "
-                                 "[--keep] [--against OTHER_BUILD/qvx-bench-startup] | --profile-read FILE | --profile-write FILE | --profile-rescan "
+                                 "[--keep] [--against OTHER_BUILD/qvx-bench-startup] | --profile-read FILE | "
+                                 "--profile-write FILE | --profile-rescan "
                                  "PROGRAM_FOLDER launcher|floor TIMES | "
                                  "--profile-select PROGRAM_FOLDER SNAPSHOT_FOLDER launcher|floor TIMES\n");
             return 2;
