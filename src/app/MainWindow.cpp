@@ -491,6 +491,8 @@ void MainWindow::FillGameList()
     bool anyFavourite = false;
     for (int i : listed)
         anyFavourite = anyFavourite || m_state.History.Favourites.contains(m_state.GameList[i].RomName);
+    if (anyFavourite)
+        MakeStarIcons();
     {
         const QSignalBlocker blocker(lstGames);
         lstGames->clear();

@@ -210,6 +210,9 @@ class MainWindow : public QMainWindow {
 
     std::future<EarlyListings> m_earlyListings;
     std::future<StartupLoad> m_loading;
+    // The favourites' star and the blank beside the other titles, drawn when a favourite is first
+    // listed: their drawing brings code and maths that nothing else before the first frame needs.
+    void MakeStarIcons();
     QIcon m_starIcon;
     QIcon m_blankIcon;
 };

@@ -49,11 +49,16 @@ QPixmap StarPixmap(bool filled)
 
 } // namespace
 
-void MainWindow::CreateLibraryControls(QWidget* central, QVBoxLayout* left)
+void MainWindow::MakeStarIcons()
 {
+    if (!m_starIcon.isNull())
+        return;
     m_starIcon = QIcon(StarPixmap(true));
     m_blankIcon = QIcon(StarPixmap(false));
+}
 
+void MainWindow::CreateLibraryControls(QWidget* central, QVBoxLayout* left)
+{
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
     tbxSearch = new QLineEdit(central);
