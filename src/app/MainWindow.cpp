@@ -5,7 +5,6 @@
 #include "app/core/GameCatalogue.h"
 #include "app/core/GamePictures.h"
 #include "app/core/MainWindowOps.h"
-#include "app/core/TitleOrder.h"
 #include "launch/GamingWindow.h"
 #include "launch/core/LaunchCommand.h"
 #include "launch/core/RunJournal.h"
@@ -16,7 +15,6 @@
 #include "platform/WindowLook.h"
 #include "platform/WindowPlacement.h"
 #include "platform/core/FolderWatch.h"
-#include "platform/core/RegularFile.h"
 #include "settings/core/ConfigFile.h"
 #include "settings/core/LibraryStore.h"
 #include "settings/core/Preferences.h"
@@ -26,12 +24,10 @@
 #include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -485,9 +481,7 @@ void MainWindow::ReloadConfigurationIfWanted(const OptionsDialog& dialog)
 void MainWindow::FillGameList()
 {
     // Titles that compare equal keep catalogue order.
-    const TitleOrder before(m_state.Language);
-    const QVector<int> listed = ListedGames(
-        m_state, currentChoice(), [&before](const QString& a, const QString& b) { return before(a, b); });
+    const QVector<int> listed = ListedGames(m_state, currentChoice());
     bool anyFavourite = false;
     for (int i : listed)
         anyFavourite = anyFavourite || m_state.History.Favourites.contains(m_state.GameList[i].RomName);

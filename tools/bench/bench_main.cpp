@@ -186,39 +186,33 @@ void MeasureStartup(const Options& options, const BenchData& data, QVector<Row>&
                     QStringLiteral("MB"),
                     options.files > 20000 ? 1.15 : 0,
                     {}};
-    if (!options.against.isEmpty()) {
-        // Two builds side by side: the difference of each round, where both met the same machine.
-        time.name = QStringLiteral("1 start-up, this build against the other");
-        time.goal = 0;
-        memoryFloor.name = QStringLiteral("1 peak memory, this build against the other");
-        memoryFloor.goal = 0;
-    }
     if (!launcherMs.isEmpty()) {
         time.value = Median(launcherMs);
         time.floor = Median(floorMs);
-        if (!options.against.isEmpty()) {
-            QVector<double> differences;
-            for (int i = 0; i < launcherMs.size(); ++i)
-                differences << launcherMs[i] - floorMs[i];
+        memory.value = Median(launcherMb);
+        memory.floor = Median(bareMb);
+        memoryFloor.value = memory.value;
+        memoryFloor.floor = Median(floorMb);
+    }
+    if (!options.against.isEmpty()) {
+        // Two builds side by side: the difference of each round, where both met the same machine.
+        QVector<double> differences;
+        for (int i = 0; i < launcherMs.size(); ++i)
+            differences << launcherMs[i] - floorMs[i];
+        time.name = QStringLiteral("1 start-up, this build against the other");
+        time.goal = 0;
+        if (!differences.isEmpty())
             time.note = QStringLiteral("%1; other = %2; median of the rounds' differences %3 ms")
                             .arg(where, options.against)
                             .arg(Median(differences), 0, 'f', 2);
-            memory.value = Median(launcherMb);
-            memory.floor = Median(bareMb);
-            memoryFloor.value = memory.value;
-            memoryFloor.floor = Median(floorMb);
-            rows << time << memory << memoryFloor;
-            return;
-        }
+        memoryFloor.name = QStringLiteral("1 peak memory, this build against the other");
+        memoryFloor.goal = 0;
+    } else if (!launcherMs.isEmpty()) {
         time.note =
             QStringLiteral("%1; floor = window with menus + catalogue run + %2 folders read side by side")
                 .arg(where)
                 .arg(folders.size());
-        memory.value = Median(launcherMb);
-        memory.floor = Median(bareMb);
         memory.note = QStringLiteral("floor = the bare window with its menus (VmHWM)");
-        memoryFloor.value = memory.value;
-        memoryFloor.floor = Median(floorMb);
         memoryFloor.note =
             QStringLiteral("floor = the start-up floor's VmHWM (its listings kept until the scan)");
     }

@@ -1,5 +1,6 @@
 #include "app/core/GameListFilter.h"
 
+#include "app/core/TitleOrder.h"
 #include "text/core/MessageCatalog.h"
 
 #include <QHash>
@@ -102,6 +103,12 @@ QVector<int> ListedGames(const AppState& state, const ListChoice& choice, const 
     std::stable_sort(listed.begin(), listed.end(),
                      [&weight](int a, int b) { return weight.value(a) > weight.value(b); });
     return listed;
+}
+
+QVector<int> ListedGames(const AppState& state, const ListChoice& choice)
+{
+    const TitleOrder before(state.Language);
+    return ListedGames(state, choice, [&before](const QString& a, const QString& b) { return before(a, b); });
 }
 
 QString LastPlayedText(const AppState& state, const QString& romName)

@@ -26,6 +26,8 @@ using TitleLess = std::function<bool(const QString&, const QString&)>;
 // Numbers of the games to list, in list order. Games without a title are never listed; titles that
 // compare equal keep catalogue order, and games equal in the chosen order keep title order.
 QVector<int> ListedGames(const AppState& state, const ListChoice& choice, const TitleLess& titleLess);
+// The same in the title order of state's language (TitleOrder).
+QVector<int> ListedGames(const AppState& state, const ListChoice& choice);
 
 // Play count and seconds of romName in the play log; 0 when it has none or a text is not a number.
 qint64 PlayCount(const AppState& state, const QString& romName);

@@ -2,7 +2,6 @@
 
 #include "app/core/GameListFilter.h"
 #include "app/core/MainWindowOps.h"
-#include "app/core/TitleOrder.h"
 #include "launch/core/RunJournal.h"
 #include "settings/core/ConfigFile.h"
 #include "settings/core/LibraryStore.h"
@@ -41,12 +40,10 @@ CatalogueOutcome LoadGameLibrary(AppState& state, bool readOnly)
 
 QString AvailableGamesText(const AppState& state)
 {
-    const TitleOrder before(state.Language);
     ListChoice choice;
     choice.allGames = false;
     QString out;
-    for (int game :
-         ListedGames(state, choice, [&before](const QString&a, const QString&b) { return before(a, b); }))
+    for (int game : ListedGames(state, choice))
         out +=
             state.GameList[game].RomName + QLatin1Char('\t') + state.GameList[game].Title + QLatin1Char('\n');
     return out;

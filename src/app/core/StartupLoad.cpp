@@ -2,7 +2,6 @@
 
 #include "app/core/GameListFilter.h"
 #include "app/core/MainWindowOps.h"
-#include "app/core/TitleOrder.h"
 #include "settings/core/LibraryStore.h"
 #include "settings/core/SettingsOps.h"
 
@@ -50,9 +49,7 @@ int FirstListedGame(const AppState& state, const StartupChoices& choices)
     choice.allGames = !(choices.gameListPref && *choices.gameListPref == 1);
     choice.favouritesOnly = state.History.FavouritesOnly;
     choice.sort = state.History.Sort;
-    const TitleOrder before(state.Language);
-    const QVector<int> listed =
-        ListedGames(state, choice, [&before](const QString& a, const QString& b) { return before(a, b); });
+    const QVector<int> listed = ListedGames(state, choice);
     return listed.isEmpty() ? -1 : listed.first();
 }
 
@@ -89,15 +86,16 @@ std::future<EarlyListings> BeginReadingFolders(const QString& programFolder)
     return std::async(std::launch::async | std::launch::deferred, &ReadEarlyListings, programFolder);
 }
 
-StartupLoad LoadAtStart(AppState state, int catalogueTimeLimitMs, std::future<EarlyListings> early,
+StartupLoad LoadAtStart(AppState from, int catalogueTimeLimitMs, std::future<EarlyListings> early,
                         QSize snapshotSize)
 {
+    StartupLoad load(std::move(from));
+    AppState& state = load.state;
     // The emulator lists its games while the configuration is read: neither needs the other, and
     // its output is read in its turn, after the configuration.
     std::future<CatalogueRun> catalogue =
         std::async(std::launch::async | std::launch::deferred, &RunCatalogueProgram, state.ProgramFolder,
                    catalogueTimeLimitMs);
-    StartupLoad load;
     PrepareStartupState(state, state.ProgramFolder);
     CreateFolders(state);
     load.choices = LoadConfigFile(state);
@@ -135,7 +133,6 @@ StartupLoad LoadAtStart(AppState state, int catalogueTimeLimitMs, std::future<Ea
         ScanRomFolders(state, roms);
         DecodeFirstPictures(state, load.choices, snapshotSize, load);
     }
-    load.state = std::move(state);
     return load;
 }
 

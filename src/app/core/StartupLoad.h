@@ -26,6 +26,9 @@ std::future<EarlyListings> BeginReadingFolders(const QString& programFolder);
 // All that start-up reads from disk and from the emulator before the window can show its list.
 // Needs no window, so that it is made while the window is built.
 struct StartupLoad {
+    // The load works on the state it hands over: from is where it begins.
+    explicit StartupLoad(AppState from) : state(std::move(from)) {}
+
     AppState state;         // the configuration, the catalogue and which games can be played
     StartupChoices choices; // the list filter and language the configuration file named
     CatalogueResult catalogue;
