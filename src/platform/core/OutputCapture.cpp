@@ -1,5 +1,7 @@
 #include "platform/core/OutputCapture.h"
 
+#include "platform/core/FileDescriptor.h"
+
 #include <QFile>
 #include <cerrno>
 #include <chrono>
@@ -30,20 +32,6 @@ int MillisecondsLeft(Clock::time_point deadline)
     return left <= 0 ? 0 : int(qMin<long long>(left, 1 << 30));
 }
 
-// An open descriptor, closed when it goes.
-struct Descriptor {
-    int fd = -1;
-    Descriptor() = default;
-    explicit Descriptor(int d) : fd(d) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 // A descriptor that becomes readable once the process has ended; -1 where the system has none.
 int ProcessDescriptor(pid_t pid)
 {
@@ -72,7 +60,7 @@ class Child {
 
     // The descriptor poll() is to watch for the end, or -1 when there is none and ended() must be
     // asked now and then.
-    int endDescriptor() const { return m_ended.fd; }
+    int endDescriptor() const { return m_ended.get(); }
 
     // Whether the process has ended; it is then waited for.
     bool ended()
@@ -96,8 +84,8 @@ class Child {
             const int left = MillisecondsLeft(deadline);
             if (left == 0)
                 return false;
-            if (m_ended.fd >= 0) {
-                pollfd end{m_ended.fd, POLLIN, 0};
+            if (m_ended.get() >= 0) {
+                pollfd end{m_ended.get(), POLLIN, 0};
                 if (::poll(&end, 1, left) < 0 && errno != EINTR)
                     return ended();
             } else {
@@ -116,7 +104,7 @@ class Child {
 
   private:
     pid_t m_pid;
-    Descriptor m_ended;
+    Fd m_ended;
     bool m_reaped = false;
 };
 
@@ -175,11 +163,11 @@ CapturedOutput CaptureOutput(const QString& program, const QStringList& argument
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return result;
-    const Descriptor out(ends[0]);
+    const Fd out(ends[0]);
     pid_t pid = -1;
     {
-        const Descriptor in(ends[1]);
-        pid = Spawn(program, arguments, workingFolder, in.fd);
+        const Fd in(ends[1]);
+        pid = Spawn(program, arguments, workingFolder, in.get());
     } // the child's end closed here, so that the output ends with the child
     if (pid <= 0)
         return result;
@@ -209,7 +197,7 @@ CapturedOutput CaptureOutput(const QString& program, const QStringList& argument
             const int left = MillisecondsLeft(deadline);
             if (left == 0)
                 break;
-            pollfd watched[2] = {{out.fd, POLLIN, 0}, {child.endDescriptor(), POLLIN, 0}};
+            pollfd watched[2] = {{out.get(), POLLIN, 0}, {child.endDescriptor(), POLLIN, 0}};
             const bool endWatched = watched[1].fd >= 0;
             // Without an end descriptor the child's end is looked for every few milliseconds.
             const int ready = ::poll(watched, endWatched ? 2 : 1, endWatched ? left : qMin(left, 5));
@@ -217,12 +205,12 @@ CapturedOutput CaptureOutput(const QString& program, const QStringList& argument
                 break;
             if ((endWatched && watched[1].revents != 0) || (!endWatched && child.ended())) {
                 draining = true;
-                ::fcntl(out.fd, F_SETFL, ::fcntl(out.fd, F_GETFL) | O_NONBLOCK);
+                ::fcntl(out.get(), F_SETFL, ::fcntl(out.get(), F_GETFL) | O_NONBLOCK);
             }
             if (ready <= 0 || watched[0].revents == 0)
                 continue;
         }
-        const ssize_t got = ::read(out.fd, buffer.data(), buffer.size());
+        const ssize_t got = ::read(out.get(), buffer.data(), buffer.size());
         if (got > 0)
             take(buffer.data(), got);
         else if (got == 0 || (errno != EINTR && (errno != EAGAIN || draining)))
